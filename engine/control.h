@@ -1,0 +1,150 @@
+#pragma once
+// The scene graph: every control on screen is a Control of one kind, owned by its parent.
+// Coordinates: canvas 1080 x 1920, origin at the centre, x right, y up; a control's position is
+// relative to its parent's centre and scaled by its ancestors' scales.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lv {
+
+enum class Kind { Button, Image, Text, Input, Container };
+
+const char* kind_name(Kind k);
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+};
+
+// Opacity, interactable and blocks-input, as one group per control.
+struct VisGroup {
+  float alpha = 1;
+  bool interactable = true;
+  bool blocks = true;
+};
+
+enum class Align { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+class Control;
+
+// Something attached to a control and advanced by the host: fixed_tick 50 times a second,
+// frame once per drawn frame. Copies of a template get clones of its behaviours, with every
+// control reference remapped into the copy.
+class Behaviour {
+ public:
+  virtual ~Behaviour() = default;
+  virtual const char* type_name() const = 0;
+  virtual void start() {}
+  virtual void fixed_tick() {}
+  virtual void frame() {}
+  virtual std::unique_ptr<Behaviour> clone() const = 0;
+  // Called on a clone: replace every Control* the behaviour holds with remap(old).
+  virtual void remap(const std::function<Control*(Control*)>& remap) { (void)remap; }
+
+  Control* owner = nullptr;
+  bool started = false;
+};
+
+class Control {
+ public:
+  explicit Control(Kind kind, std::string name = {});
+  ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Kind kind;
+  std::string name;
+
+  Vec3 pos;               // local position
+  float w = 100, h = 100; // size in canvas units (before scale)
+  Vec3 scale{1, 1, 1};
+  VisGroup group;
+
+  // Image: picture by resource name ("" draws the colour alone), tint, horizontal fill 0..1.
+  // Buttons and containers may carry a plain background colour through `color` with picture "".
+  std::string picture;
+  Color color{1, 1, 1, 1};
+  float fill = 1;
+  bool draw_background = false;  // buttons/containers: draw `color` (and `picture`) behind children
+  float corner = 0;              // rounded corner radius for plain colour backgrounds
+
+  // Text (and input field): rich text with <color=#RRGGBB[AA]> tags and '\n'.
+  std::string text;
+  std::string placeholder;  // input fields
+  float font_size = 36;
+  Align align = Align::Center;
+  VAlign valign = VAlign::Middle;
+  bool wrap = true;
+  bool bold = false;
+  bool shrink_to_fit = false;           // scale the font down until the text fits its box
+  std::optional<std::pair<Color, Color>> gradient;  // top, bottom
+  std::optional<Color> outline;
+
+  // Button: click listeners run in the order added.
+  std::vector<std::function<void()>> listeners;
+  void on_click(std::function<void()> fn) { listeners.push_back(std::move(fn)); }
+  void click();
+
+  // Tree.
+  Control* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
+  Control* add_child(std::unique_ptr<Control> c);
+  std::unique_ptr<Control> remove_child(Control* c);
+  Control* find(const std::string& name);  // first descendant (or self) with this name, depth-first
+
+  // The k-th control of `kind` in this subtree, depth-first, document order, self first; null if none.
+  Control* child(Kind kind, int k);
+  Control* text_child(int k) { return child(Kind::Text, k); }
+  Control* image_child(int k) { return child(Kind::Image, k); }
+  Control* button_child(int k) { return child(Kind::Button, k); }
+  std::vector<Control*> all_of(Kind kind);  // every control of `kind` in the subtree, same order
+  Control* last_image();                    // red-dot convention: the last image of the subtree
+
+  // Behaviours.
+  Behaviour* add_behaviour(std::unique_ptr<Behaviour> b);
+  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+  template <class T>
+  T* behaviour() {
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
+
+  // Effective visibility: opacity multiplies down the tree, the flags hold only where every
+  // ancestor's do. A control whose effective opacity is 0 is neither drawn nor tappable.
+  float effective_alpha() const;
+  bool effectively_interactable() const;
+  bool effectively_blocks() const;
+  bool shown() const { return effective_alpha() > 0; }
+
+  // World (canvas) placement: centre and size after ancestors' positions and scales.
+  Vec3 world_pos() const;
+  Vec3 world_scale() const;
+
+  // A deep copy of properties, children and behaviours; click listeners are not copied.
+  std::unique_ptr<Control> clone() const;
+
+  // Set text and convenience setters that read naturally at call sites.
+  void set_text(std::string t) { text = std::move(t); }
+  void set_alpha(float a) { group.alpha = a; }
+
+ private:
+  std::unique_ptr<Control> clone_tree(std::vector<std::pair<const Control*, Control*>>& map) const;
+
+  Control* parent_ = nullptr;
+  std::vector<std::unique_ptr<Control>> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+// Copies `tmpl` under `container` and returns the copy (the copy's position is the template's).
+Control* instantiate(const Control& tmpl, Control& container);
+
+}  // namespace lv

@@ -1,0 +1,99 @@
+#pragma once
+// The host the game runs inside: owns the scene, drives the fixed tick (50 a second), the
+// per-frame update and delayed routines, and offers the device services.
+// Host time is the wall clock when playing and a virtual clock (20 ms a tick) when headless.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+
+namespace lv {
+
+constexpr int kTicksPerSecond = 50;
+constexpr int kCanvasW = 1080;
+constexpr int kCanvasH = 1920;
+
+struct HostOptions {
+  bool headless = false;
+  std::string script;    // run these commands, then exit
+  std::string data_dir;  // empty: default_data_dir()
+  uint64_t seed = 0;     // 0: seeded from the clock
+  bool seeded = false;
+  std::string scene = "";  // empty: the repository's assets/scene/main.json
+  int window_w = 540, window_h = 960;
+};
+
+class Host {
+ public:
+  explicit Host(HostOptions opt);
+  ~Host();
+
+  Scene& scene() { return scene_; }
+  BehaviourRegistry& behaviours() { return behaviours_; }
+  FileStore& files() { return *files_; }
+  Random& rng() { return rng_; }
+  const HostOptions& options() const { return opt_; }
+
+  // Fixed-tick callbacks run in the order added, before the behaviours of the scene.
+  void add_ticker(std::function<void()> fn) { tickers_.push_back(std::move(fn)); }
+
+  // A delayed routine: runs `fn` on the main thread between ticks once `seconds` of host time passed.
+  void after(double seconds, std::function<void()> fn);
+  double time() const { return time_; }  // host seconds since start
+  uint64_t ticks() const { return tick_count_; }
+
+  // Loads the scene file (options().scene); false with a message on failure.
+  bool load_scene(std::string& err);
+
+  // Advances one fixed tick: tickers, then every behaviour in the scene (depth-first), then
+  // any delayed routine that is due.
+  void tick();
+  // Draws a frame (runs frame behaviours first). Headless draws into the off-screen canvas.
+  void frame();
+
+  // Taps canvas point (x, y) with origin top-left, y down. Returns the button clicked, or null.
+  Control* tap(float x, float y);
+  // The control a tap at (x, y) would reach (before the button search), or null.
+  Control* hit(float x, float y);
+
+  bool save_png(const std::string& path, std::string& err);
+
+  // Runs until quit (window) or until the script ends. Returns the process exit status.
+  int run();
+
+  void quit() { quit_ = true; }
+  bool quitting() const { return quit_; }
+  void keep_screen_awake();
+  void run_in_background();
+  std::thread::id main_thread() const { return main_thread_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  HostOptions opt_;
+  Scene scene_;
+  BehaviourRegistry behaviours_;
+  std::unique_ptr<FileStore> files_;
+  Random rng_;
+  std::vector<std::function<void()>> tickers_;
+  struct Pending {
+    double due;
+    uint64_t seq;
+    std::function<void()> fn;
+  };
+  std::vector<Pending> pending_;
+  uint64_t seq_ = 0;
+  double time_ = 0;
+  uint64_t tick_count_ = 0;
+  bool quit_ = false;
+  std::thread::id main_thread_;
+};
+
+}  // namespace lv

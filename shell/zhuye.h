@@ -1,0 +1,133 @@
+#pragma once
+// The main screen controller: owns the running game, its seven save records and every control
+// of the screen (through the view slot arrays). Each feature's methods are declared in their own
+// section here and defined in a source file of that feature's room.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/records.h"
+#include "engine/control.h"
+#include "engine/host.h"
+
+class zhuye {
+ public:
+  explicit zhuye(lv::Host& host);
+
+  lv::Host& host;
+
+  // ---- Fields (declaration order of the controller) -------------------------------------
+  void* adNative = nullptr;  // ad service handle
+  void* rewardAd = nullptr;  // loaded rewarded ad
+  static std::thread::id mainThreadId;
+
+  std::vector<lv::Control*> arry_but, arry_image, arry_text, funqin_sz;
+
+  std::vector<lv::Control*> list_button_ditu;
+  std::vector<lv::Control*> list_button_wupin;
+  std::vector<lv::Control*> list_button_candan;
+  std::vector<lv::Control*> list_button_juese;
+  std::vector<lv::Control*> list_button_zhoahuan;
+  std::vector<lv::Control*> list_button_shangdian;
+  std::vector<lv::Control*> list_button_juese_xz;
+  std::vector<lv::Control*> list_button_juese_jt;
+  std::vector<lv::Control*> list_button_shengxing_xz;
+  std::vector<lv::Control*> list_button_nongtian_caidan;
+  std::vector<lv::Control*> list_button_nongtian_sz;
+  std::vector<lv::Control*> list_button_chengjiu_sz;
+  std::vector<lv::Control*> list_image_wenyao_sz;
+  std::vector<lv::Control*> list_image_chengzhen_sz;
+  std::vector<std::string> list_xinxi_sz;
+  std::vector<lv::Control*> texts_list;
+  std::vector<juese> p_juese_sz;
+  std::vector<int32_t> juese_id_sz;
+  std::vector<int32_t> shengxing1, shengxing2, shengxing3;
+  int32_t juese_int = 0;
+  int32_t chakan_int = 0;
+  int32_t beibao_int = 0;
+  std::array<std::string, 16> xingxing_color;
+  std::array<lv::Color, 3> kuang_c;
+
+  MyData data;
+  wupin_data wp_data;
+  nongtian_data nongtian_sz;
+  std::optional<::juese_data> juese_data;  // absent until a starter is chosen
+  time_data tima_data;
+  ::zhuangbei_data zhuangbei_data;
+  ::shangdian_data shangdian_data;
+
+  int32_t candan_int = 2;
+  int32_t ditu_xq_int = 0;
+  int32_t int_50 = 0, nt_int_10 = 0;
+  int32_t chuangjian_int = 0;
+  int32_t isz_int = 0, iii_int = 0;
+  int32_t wp_zb_int = 0;
+  int32_t wenyao_int = 0;
+  int32_t tijian_int = 0;
+  int32_t saodang_time = 0;
+  int32_t juese_chakan_int = 0;
+  int32_t xuanze_button_int = 0;
+  int32_t mingwen_int = 0;
+  std::array<std::string, 2> nt_str{"金币", "经验"};
+  std::array<int32_t, 4> juexing_mw_sz{5, 10, 15, 20};
+  std::array<int32_t, 5> wenyao_hc_sz{-1, -1, -1, -1, -1};
+  std::vector<juese> juese_jt;
+  bool shiming = false;
+  static bool callbackOnMainThread;
+
+  // ---- Shell: view helpers, red dots, feed, notices (shell/) -----------------------------
+  void panel_dis(lv::Control* b, int on);
+  void panel_image_dis(lv::Control* im, int on);
+  void panel_text_dis(lv::Control* t, int on);
+  void panel_input_dis(lv::Control* in, int on);
+  void ren_dis(lv::Control* b, int on);
+  void heibai(lv::Control* b, int look);
+  void chushihua_red();
+  void chushihua_yanse();
+  void add_xinxi_dis(const std::string& line);
+  void text_dis_f(const std::string& message);
+
+  // ---- Shell: command table and generated controls (shell/) -----------------------------
+  void bangding_anniu();     // wires the fixed commands
+  void chushihua_kongjian();  // creates the generated control lists and wires them
+
+  // ---- Core: start-up, tick, reset (core/) -----------------------------------------------
+  void Start();
+  void FixedUpdate();
+  void chushihua();
+  void reload_chishu();
+  void reload_time();
+  void reload();
+  void reload_wp();
+  void reload_juese();
+  void reload_nongtian();
+  void reload_zhuangbei();
+  void reload_shangdian();
+  void time_dis();
+  void chongkai();
+
+  // ---- Economy: inventory (economy/) -----------------------------------------------------
+  void add_wupin(int32_t wid, int64_t count);
+  int64_t wupin_count(int32_t wid);
+  void wupin_jian(int32_t wid, int64_t count);
+
+  // ---- Economy: shop (economy/) ----------------------------------------------------------
+  void shangdian_shuaxin();
+  void shangpin_dis();
+
+  // ---- Adventure: maps and map view (adventure/) -----------------------------------------
+  // (map state, node generation, ditu_dis, ditu_click, qiehuan_ditu, ...)
+
+  // ---- Adventure: battle set-up, settlement and sweep (adventure/) -----------------------
+  // (jinruzhandou, ditu_bat_chushihua, jiesuan, saodang, sandang_send, ...)
+
+  // ---- Heroes: roster and lineup (heroes/) -----------------------------------------------
+  // (xuanze_juese, candai_dis, shangzhen_dis, shangzhen_click, juese_dis, ...)
+
+  // ---- Services (services/) ----------------------------------------------------------------
+  void shiming_fun();
+};
