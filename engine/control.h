@@ -67,6 +67,9 @@ class Control {
   float w = 100, h = 100; // size in canvas units (before scale)
   Vec3 scale{1, 1, 1};
   VisGroup group;
+  // Whether the control itself catches taps (a target), apart from its group's blocks-input flag.
+  // Buttons, images and inputs do by default; texts and containers let taps through.
+  bool raycast = true;
 
   // Image: picture by resource name ("" draws the colour alone), tint, horizontal fill 0..1.
   // Buttons and containers may carry a plain background colour through `color` with picture "".
@@ -122,7 +125,7 @@ class Control {
   // ancestor's do. A control whose effective opacity is 0 is neither drawn nor tappable.
   float effective_alpha() const;
   bool effectively_interactable() const;
-  bool effectively_blocks() const;
+  bool effectively_blocks() const;  // a tap target: raycast, and blocks-input all the way up
   bool shown() const { return effective_alpha() > 0; }
 
   // World (canvas) placement: centre and size after ancestors' positions and scales.

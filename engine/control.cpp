@@ -1,0 +1,183 @@
+#include "engine/control.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace lv {
+
+const char* kind_name(Kind k) {
+  switch (k) {
+    case Kind::Button: return "button";
+    case Kind::Image: return "image";
+    case Kind::Text: return "text";
+    case Kind::Input: return "input";
+    case Kind::Container: return "container";
+  }
+  return "?";
+}
+
+Control::Control(Kind k, std::string n) : kind(k), name(std::move(n)) {
+  raycast = !(k == Kind::Text || k == Kind::Container);
+}
+
+Control::~Control() = default;
+
+void Control::click() {
+  // A listener may add listeners (or clicks may re-enter); iterate over a snapshot by index.
+  const size_t n = listeners.size();
+  for (size_t i = 0; i < n && i < listeners.size(); ++i) {
+    auto fn = listeners[i];
+    if (fn) fn();
+  }
+}
+
+Control* Control::add_child(std::unique_ptr<Control> c) {
+  if (!c) return nullptr;
+  c->parent_ = this;
+  children_.push_back(std::move(c));
+  return children_.back().get();
+}
+
+std::unique_ptr<Control> Control::remove_child(Control* c) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == c; });
+  if (it == children_.end()) return nullptr;
+  auto out = std::move(*it);
+  children_.erase(it);
+  out->parent_ = nullptr;
+  return out;
+}
+
+Control* Control::find(const std::string& n) {
+  if (name == n) return this;
+  for (auto& c : children_)
+    if (auto* f = c->find(n)) return f;
+  return nullptr;
+}
+
+namespace {
+Control* nth_of(Control* c, Kind kind, int& k) {
+  if (c->kind == kind) {
+    if (k == 0) return c;
+    --k;
+  }
+  for (auto& ch : c->children())
+    if (auto* f = nth_of(ch.get(), kind, k)) return f;
+  return nullptr;
+}
+void collect(Control* c, Kind kind, std::vector<Control*>& out) {
+  if (c->kind == kind) out.push_back(c);
+  for (auto& ch : c->children()) collect(ch.get(), kind, out);
+}
+}  // namespace
+
+Control* Control::child(Kind k, int idx) {
+  if (idx < 0) return nullptr;
+  return nth_of(this, k, idx);
+}
+
+std::vector<Control*> Control::all_of(Kind k) {
+  std::vector<Control*> out;
+  collect(this, k, out);
+  return out;
+}
+
+Control* Control::last_image() {
+  auto v = all_of(Kind::Image);
+  return v.empty() ? nullptr : v.back();
+}
+
+Behaviour* Control::add_behaviour(std::unique_ptr<Behaviour> b) {
+  if (!b) return nullptr;
+  b->owner = this;
+  behaviours_.push_back(std::move(b));
+  return behaviours_.back().get();
+}
+
+float Control::effective_alpha() const {
+  float a = 1;
+  for (const Control* c = this; c; c = c->parent_) a *= std::clamp(c->group.alpha, 0.0f, 1.0f);
+  return a;
+}
+
+bool Control::effectively_interactable() const {
+  for (const Control* c = this; c; c = c->parent_)
+    if (!c->group.interactable) return false;
+  return true;
+}
+
+bool Control::effectively_blocks() const {
+  if (!raycast) return false;
+  for (const Control* c = this; c; c = c->parent_)
+    if (!c->group.blocks) return false;
+  return true;
+}
+
+Vec3 Control::world_scale() const {
+  Vec3 s = scale;
+  for (const Control* c = parent_; c; c = c->parent_) {
+    s.x *= c->scale.x;
+    s.y *= c->scale.y;
+    s.z *= c->scale.z;
+  }
+  return s;
+}
+
+Vec3 Control::world_pos() const {
+  if (!parent_) return pos;
+  Vec3 p = parent_->world_pos();
+  Vec3 s = parent_->world_scale();
+  return {p.x + pos.x * s.x, p.y + pos.y * s.y, p.z + pos.z * s.z};
+}
+
+std::unique_ptr<Control> Control::clone_tree(std::vector<std::pair<const Control*, Control*>>& map) const {
+  auto c = std::make_unique<Control>(kind, name);
+  c->pos = pos;
+  c->w = w;
+  c->h = h;
+  c->scale = scale;
+  c->group = group;
+  c->raycast = raycast;
+  c->picture = picture;
+  c->color = color;
+  c->fill = fill;
+  c->draw_background = draw_background;
+  c->corner = corner;
+  c->text = text;
+  c->placeholder = placeholder;
+  c->font_size = font_size;
+  c->align = align;
+  c->valign = valign;
+  c->wrap = wrap;
+  c->bold = bold;
+  c->shrink_to_fit = shrink_to_fit;
+  c->gradient = gradient;
+  c->outline = outline;
+  map.emplace_back(this, c.get());
+  for (auto& ch : children_) c->add_child(ch->clone_tree(map));
+  return c;
+}
+
+std::unique_ptr<Control> Control::clone() const {
+  std::vector<std::pair<const Control*, Control*>> map;
+  auto root = clone_tree(map);
+  std::unordered_map<const Control*, Control*> lookup(map.begin(), map.end());
+  auto remap = [&](Control* old) -> Control* {
+    auto it = lookup.find(old);
+    return it == lookup.end() ? old : it->second;
+  };
+  // Behaviours are cloned after the whole tree exists so references into it can be remapped.
+  for (auto& [src, dst] : map) {
+    for (auto& b : src->behaviours_) {
+      auto nb = b->clone();
+      if (!nb) continue;
+      nb->remap(remap);
+      nb->started = false;
+      dst->add_behaviour(std::move(nb));
+    }
+  }
+  return root;
+}
+
+Control* instantiate(const Control& tmpl, Control& container) { return container.add_child(tmpl.clone()); }
+
+}  // namespace lv
