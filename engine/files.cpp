@@ -1,0 +1,177 @@
+#include "engine/files.h"
+
+#include <SDL.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/log.h"
+
+namespace lv {
+
+namespace {
+
+// Only plain names in the data directory itself: nothing can reach outside it.
+bool plain_name(const std::string& name, std::string* err) {
+  const bool ok = !name.empty() && name.find('/') == std::string::npos &&
+                  name.find('\\') == std::string::npos && name.find('\0') == std::string::npos &&
+                  name.find("..") == std::string::npos && name != ".";
+  if (!ok && err) *err = "not a plain file name: \"" + name + "\"";
+  return ok;
+}
+
+void set_err(std::string* err, const std::string& what, const std::string& path, int e) {
+  if (err) *err = what + " " + path + ": " + std::strerror(e);
+}
+
+void sync_dir(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileStore::FileStore(std::string dir) : dir_(std::move(dir)) {
+  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
+  if (dir_.empty()) dir_ = ".";
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  if (ec) log::error("cannot create the data directory " + dir_ + ": " + ec.message());
+}
+
+std::string FileStore::path(const std::string& name) const { return dir_ + "/" + name; }
+
+bool FileStore::exists(const std::string& name) const {
+  if (!plain_name(name, nullptr)) return false;
+  struct stat st;
+  return ::stat(path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> FileStore::read(const std::string& name, std::string* err,
+                                           size_t max_bytes) const {
+  if (!plain_name(name, err)) return std::nullopt;
+  const std::string p = path(name);
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    set_err(err, "cannot open", p, errno);
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (err) *err = "not a regular file: " + p;
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
+    if (err) *err = "file too large (" + std::to_string(st.st_size) + " bytes): " + p;
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      set_err(err, "cannot read", p, errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    // The file may grow while we read it.
+    if (out.size() + static_cast<size_t>(n) > max_bytes) {
+      if (err) *err = "file too large: " + p;
+      ::close(fd);
+      return std::nullopt;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+bool FileStore::write(const std::string& name, const std::string& content, std::string* err) const {
+  if (!plain_name(name, err)) return false;
+  const std::string p = path(name);
+  const std::string tmp = p + ".tmp";
+  // O_NOFOLLOW: a planted link must not redirect the write elsewhere.
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    set_err(err, "cannot create", tmp, errno);
+    return false;
+  }
+  auto fail = [&](const char* what) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    set_err(err, what, tmp, e);
+    return false;
+  };
+  const char* data = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write");
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail("cannot flush");
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    set_err(err, "cannot close", tmp, e);
+    return false;
+  }
+  if (::rename(tmp.c_str(), p.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    set_err(err, "cannot replace", p, e);
+    return false;
+  }
+  sync_dir(dir_);
+  return true;
+}
+
+bool FileStore::remove(const std::string& name) const {
+  if (!plain_name(name, nullptr)) return false;
+  const std::string p = path(name);
+  if (::unlink(p.c_str()) != 0) {
+    if (errno == ENOENT) return true;
+    log::error("cannot delete " + p + ": " + std::strerror(errno));
+    return false;
+  }
+  sync_dir(dir_);
+  return true;
+}
+
+bool FileStore::rename(const std::string& from, const std::string& to) const {
+  if (!plain_name(from, nullptr) || !plain_name(to, nullptr)) return false;
+  if (::rename(path(from).c_str(), path(to).c_str()) != 0) {
+    log::error("cannot rename " + path(from) + " to " + path(to) + ": " + std::strerror(errno));
+    return false;
+  }
+  sync_dir(dir_);
+  return true;
+}
+
+std::string default_data_dir() {
+  if (char* p = SDL_GetPrefPath("Lumivar", "Lumivar")) {
+    std::string dir(p);
+    SDL_free(p);
+    return dir;
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.lumivar";
+  return "lumivar-data";
+}
+
+}  // namespace lv

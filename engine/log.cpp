@@ -1,0 +1,57 @@
+#include "engine/log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+namespace lv::log {
+
+namespace {
+
+// Callbacks of outside services may log from another thread.
+std::mutex mu;
+FILE* file = nullptr;
+std::atomic<int> warnings{0};
+
+void emit(const char* level, const std::string& line) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+  std::lock_guard<std::mutex> lock(mu);
+  std::fprintf(stderr, "%s %s %s\n", stamp, level, line.c_str());
+  if (file) {
+    std::fprintf(file, "%s %s %s\n", stamp, level, line.c_str());
+    std::fflush(file);
+  }
+}
+
+}  // namespace
+
+void open_file(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "a");
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (file) std::fclose(file);
+    file = f;
+  }
+  if (!f) warn("cannot open the log file " + path);
+}
+
+void info(const std::string& line) { emit("INFO", line); }
+
+void warn(const std::string& line) {
+  ++warnings;
+  emit("WARN", line);
+}
+
+void error(const std::string& line) {
+  ++warnings;
+  emit("ERROR", line);
+}
+
+int warning_count() { return warnings.load(); }
+
+}  // namespace lv::log
