@@ -1,0 +1,72 @@
+#include "engine/json_io.h"
+
+namespace lv::json {
+
+int nesting_depth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth;
+      if (deepest > limit) return deepest;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::optional<Value> parse(std::string_view text, std::string* err, size_t max_bytes, int max_depth) {
+  if (text.size() > max_bytes) {
+    if (err) *err = "the text is too large (" + std::to_string(text.size()) + " bytes)";
+    return std::nullopt;
+  }
+  // The library recurses when it copies, compares or writes a value, so deep nesting is
+  // refused before anything is built.
+  if (nesting_depth(text, max_depth) > max_depth) {
+    if (err) *err = "the text is nested more than " + std::to_string(max_depth) + " levels deep";
+    return std::nullopt;
+  }
+  try {
+    return Value::parse(text.begin(), text.end());
+  } catch (const Value::exception& e) {
+    if (err) *err = std::string("not valid JSON: ") + e.what();
+    return std::nullopt;
+  }
+}
+
+std::string dump(const Ordered& v) {
+  return v.dump(2, ' ', false, Ordered::error_handler_t::replace) + "\n";
+}
+
+namespace detail {
+
+std::string describe(const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::object: return "an object";
+    case Value::value_t::array: return "a list";
+    case Value::value_t::string: {
+      std::string s = v.get<std::string>();
+      if (s.size() > 40) s = s.substr(0, 40) + "...";
+      return "the string " + Value(s).dump(-1, ' ', false, Value::error_handler_t::replace);
+    }
+    case Value::value_t::null: return "null";
+    case Value::value_t::boolean: return v.get<bool>() ? "true" : "false";
+    default: return v.dump(-1, ' ', false, Value::error_handler_t::replace);
+  }
+}
+
+}  // namespace detail
+
+}  // namespace lv::json

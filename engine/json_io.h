@@ -1,0 +1,214 @@
+#pragma once
+// Defensive JSON for plain records. A record declares its fields once, as a Schema of
+// (name, member) pairs, and gets both the writer and the reader:
+//
+//   template <> struct lv::json::Schema<wupin> {
+//     static constexpr std::tuple fields{lv::json::field("wid", &wupin::wid),
+//                                        lv::json::field("count", &wupin::count)};
+//   };
+//
+// Writing gives pretty-printed UTF-8 with the keys in declaration order and every field present.
+// Reading never trusts the text: size and nesting depth are capped before the parser sees it,
+// every value's type and range is checked here (the library would silently wrap 1e40 into an
+// int). A missing key keeps the field's default, an unknown key is ignored, null stands for an
+// absent string or list, and a fixed-length array of the wrong length keeps the elements that fit
+// (noted as a repair). Wrong types and out-of-range numbers are reported as errors; the caller
+// decides what to do with a record that has them.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace lv::json {
+
+using Value = nlohmann::json;          // what the reader walks
+using Ordered = nlohmann::ordered_json;  // what the writer builds: keeps declaration order
+
+inline constexpr size_t kMaxBytes = 8u << 20;
+inline constexpr int kMaxDepth = 64;
+
+// What reading found wrong, each entry naming the value's path ("ditu_sz[2].level: ...").
+struct Issues {
+  std::vector<std::string> errors;   // values that could not be taken
+  std::vector<std::string> repairs;  // values taken after a fix
+  bool ok() const { return errors.empty(); }
+};
+
+// Parses `text`; nullopt with `err` when it is too large, nested deeper than `max_depth`
+// or not valid JSON.
+std::optional<Value> parse(std::string_view text, std::string* err, size_t max_bytes = kMaxBytes,
+                           int max_depth = kMaxDepth);
+// Pretty-printed (two-space indent), UTF-8 written directly, ending in a newline.
+std::string dump(const Ordered& v);
+// Longest run of nested arrays/objects in `text`, strings skipped; stops counting past `limit`.
+int nesting_depth(std::string_view text, int limit);
+
+template <class R, class M>
+struct Field {
+  const char* name;
+  M R::*member;
+};
+template <class R, class M>
+constexpr Field<R, M> field(const char* name, M R::*member) {
+  return {name, member};
+}
+
+// Specialise with `static constexpr std::tuple fields{field(...), ...};`.
+template <class R>
+struct Schema;
+
+template <class R>
+concept Record = requires { Schema<R>::fields; };
+
+template <class T>
+struct is_vector : std::false_type {};
+template <class T>
+struct is_vector<std::vector<T>> : std::true_type {};
+template <class T>
+struct is_array : std::false_type {};
+template <class T, size_t N>
+struct is_array<std::array<T, N>> : std::true_type {};
+
+// ---- Writing ------------------------------------------------------------------------------
+
+template <class T>
+Ordered to_json(const T& v) {
+  if constexpr (Record<T>) {
+    Ordered o = Ordered::object();
+    std::apply([&](const auto&... f) { ((o[f.name] = to_json(v.*(f.member))), ...); },
+               Schema<T>::fields);
+    return o;
+  } else if constexpr (is_vector<T>::value || is_array<T>::value) {
+    Ordered a = Ordered::array();
+    for (const auto& e : v) a.push_back(to_json(e));
+    return a;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return Ordered(v);
+  } else {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "unsupported field type");
+    return Ordered(v);
+  }
+}
+
+template <class T>
+std::string write(const T& rec) {
+  return dump(to_json(rec));
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+namespace detail {
+
+std::string describe(const Value& v);  // short rendering of a bad value for messages
+
+template <class I>
+bool read_integer(const Value& j, I& out, Issues& is, const std::string& path) {
+  constexpr auto lo = std::numeric_limits<I>::min();
+  constexpr auto hi = std::numeric_limits<I>::max();
+  const char* type_name = sizeof(I) == 8 ? "a 64-bit integer" : "a 32-bit integer";
+  bool in_range = false;
+  if (j.is_number_unsigned()) {
+    const uint64_t v = j.get<uint64_t>();
+    in_range = v <= static_cast<uint64_t>(hi);
+    if (in_range) out = static_cast<I>(v);
+  } else if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    in_range = v >= lo && v <= hi;
+    if (in_range) out = static_cast<I>(v);
+  } else if (j.is_number_float() && j.get<double>() == std::trunc(j.get<double>())) {
+    // Whole numbers written with an exponent ("1e3") or a zero fraction are accepted.
+    const double d = j.get<double>();
+    in_range = d >= static_cast<double>(lo) && d < -static_cast<double>(lo);
+    if (in_range) out = static_cast<I>(d);
+  } else {
+    is.errors.push_back(path + ": expected " + type_name + ", found " + describe(j));
+    return false;
+  }
+  if (!in_range) is.errors.push_back(path + ": " + describe(j) + " is out of range for " + type_name);
+  return in_range;
+}
+
+}  // namespace detail
+
+template <class T>
+void from_json(const Value& j, T& out, Issues& is, const std::string& path) {
+  if constexpr (Record<T>) {
+    if (!j.is_object()) {
+      is.errors.push_back((path.empty() ? std::string("the file") : path) +
+                          ": expected an object, found " + detail::describe(j));
+      return;
+    }
+    std::apply(
+        [&](const auto&... f) {
+          (
+              [&] {
+                const auto it = j.find(f.name);
+                if (it != j.end())
+                  from_json(*it, out.*(f.member), is, path.empty() ? f.name : path + "." + f.name);
+              }(),
+              ...);
+        },
+        Schema<T>::fields);
+  } else if constexpr (is_vector<T>::value) {
+    if (j.is_null()) {
+      out.clear();
+      return;
+    }
+    if (!j.is_array()) {
+      is.errors.push_back(path + ": expected a list, found " + detail::describe(j));
+      return;
+    }
+    T v;
+    v.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      v.emplace_back();
+      from_json(j[i], v.back(), is, path + "[" + std::to_string(i) + "]");
+    }
+    out = std::move(v);
+  } else if constexpr (is_array<T>::value) {
+    if (j.is_null()) return;
+    if (!j.is_array()) {
+      is.errors.push_back(path + ": expected a list, found " + detail::describe(j));
+      return;
+    }
+    const size_t n = std::tuple_size_v<T>;
+    if (j.size() != n)
+      is.repairs.push_back(path + ": holds " + std::to_string(j.size()) + " values instead of " +
+                           std::to_string(n) + "; the missing ones keep their defaults, extra ones are dropped");
+    for (size_t i = 0; i < n && i < j.size(); ++i)
+      from_json(j[i], out[i], is, path + "[" + std::to_string(i) + "]");
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (j.is_string())
+      out = j.get<std::string>();
+    else if (j.is_null())
+      out.clear();
+    else
+      is.errors.push_back(path + ": expected a string, found " + detail::describe(j));
+  } else {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "unsupported field type");
+    detail::read_integer(j, out, is, path);
+  }
+}
+
+// Reads a whole record from text. nullopt with `err` when the text cannot be parsed at all;
+// otherwise the record, with every problem in `is`.
+template <class T>
+std::optional<T> read(std::string_view text, Issues& is, std::string* err,
+                      size_t max_bytes = kMaxBytes) {
+  auto v = parse(text, err, max_bytes);
+  if (!v) return std::nullopt;
+  T rec{};
+  from_json(*v, rec, is, "");
+  return rec;
+}
+
+}  // namespace lv::json
