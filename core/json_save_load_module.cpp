@@ -1,0 +1,125 @@
+#include "core/json_save_load_module.h"
+
+#include <ctime>
+
+#include "engine/log.h"
+
+namespace {
+
+lv::FileStore* g_store = nullptr;
+std::function<void(const std::string&)> g_save_failed;
+// Damaged files that could not be moved aside: saving over them would lose them for good.
+std::set<std::string> g_kept;
+
+lv::FileStore* need_store(const char* what) {
+  if (!g_store) lv::log::error(std::string(what) + ": no data directory has been set");
+  return g_store;
+}
+
+std::string stamp() {
+  char buf[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+void JsonSaveLoadModule::use(lv::FileStore* store) {
+  g_store = store;
+  g_kept.clear();
+}
+
+lv::FileStore* JsonSaveLoadModule::store() { return g_store; }
+
+void JsonSaveLoadModule::on_save_failed(std::function<void(const std::string&)> notice) {
+  g_save_failed = std::move(notice);
+}
+
+bool JsonSaveLoadModule::save_text(const std::string& name, const std::string& text) {
+  lv::FileStore* fs = need_store("SaveData");
+  std::string err;
+  if (fs && g_kept.count(name)) {
+    err = "the damaged " + fs->path(name) + " could not be moved aside and is kept as it is";
+  } else if (fs && fs->write(name, text, &err)) {
+    return true;
+  }
+  if (!fs) err = "no data directory";
+  lv::log::error("cannot save " + name + ": " + err);
+  if (g_save_failed) g_save_failed("存档" + name + "保存失败");
+  return false;
+}
+
+std::optional<std::string> JsonSaveLoadModule::load_text(const std::string& name, LoadStatus& status,
+                                                         std::string& message) {
+  status = LoadStatus::Absent;
+  lv::FileStore* fs = need_store("LoadData");
+  if (!fs) return std::nullopt;
+  const std::string path = fs->path(name);
+  lv::log::info(path);
+  if (!fs->exists(name)) {
+    lv::log::warn("File not found: " + path);
+    return std::nullopt;
+  }
+  std::string err;
+  std::optional<std::string> text = fs->read(name, &err, lv::json::kMaxBytes);
+  if (!text) {
+    status = LoadStatus::Damaged;
+    message = set_aside(name, {err});
+  }
+  return text;
+}
+
+std::string JsonSaveLoadModule::set_aside(const std::string& name, const std::vector<std::string>& why) {
+  lv::FileStore& fs = *g_store;
+  std::string reasons;
+  constexpr size_t kShown = 5;  // a hostile file may hold millions of bad values
+  for (size_t i = 0; i < why.size() && i < kShown; ++i) reasons += (i ? "; " : "") + why[i];
+  if (why.size() > kShown) reasons += "; and " + std::to_string(why.size() - kShown) + " more";
+
+  std::string aside = name + ".bad-" + stamp();
+  for (int n = 2; fs.exists(aside) && n < 1000; ++n) aside = name + ".bad-" + stamp() + "-" + std::to_string(n);
+  if (!fs.exists(aside) && fs.rename(name, aside)) {
+    lv::log::error("damaged save " + fs.path(name) + " (" + reasons + "); kept as " + fs.path(aside) +
+                   ", that record starts from its defaults");
+    return "存档" + name + "已损坏,原文件另存为" + aside + ",这部分进度重新开始";
+  }
+  g_kept.insert(name);
+  lv::log::error("damaged save " + fs.path(name) + " (" + reasons +
+                 ") could not be moved aside; it will not be overwritten this run");
+  return "存档" + name + "已损坏且无法另存,本次游戏不会覆盖它";
+}
+
+void JsonSaveLoadModule::note_repairs(const std::string& name, const std::vector<std::string>& found,
+                                      std::vector<std::string>& out) {
+  for (const std::string& r : found) {
+    lv::log::warn("repaired " + name + ": " + r);
+    out.push_back(r);
+  }
+}
+
+void JsonSaveLoadModule::chongkai() {
+  lv::FileStore* fs = need_store("chongkai");
+  if (!fs) return;
+  for (const char* name : kSaveFiles) {
+    fs->remove(name);
+    g_kept.erase(name);
+  }
+}
+
+std::string JsonSaveLoadModule::ret_shiming_id(lv::Random& rng) {
+  lv::FileStore* fs = need_store("ret_shiming_id");
+  if (fs && fs->exists(kPlayerIdFile)) {
+    std::string err;
+    if (std::optional<std::string> id = fs->read(kPlayerIdFile, &err)) return *id;
+    // Unreadable: hand out a fresh id for this run but leave the file for the player to recover.
+    lv::log::error("cannot read the player id: " + err);
+    return std::to_string(rng.range(11111111, 99999999));
+  }
+  const std::string id = std::to_string(rng.range(11111111, 99999999));
+  std::string err;
+  if (fs && !fs->write(kPlayerIdFile, id, &err)) lv::log::error("cannot save the player id: " + err);
+  return id;
+}

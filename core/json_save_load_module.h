@@ -1,0 +1,94 @@
+#pragma once
+// Reads, writes and deletes the save files. One static module; the controller tells it which
+// store (data directory) to use once at start.
+//
+// A file that exists but cannot be read, parsed, or holds a value of the wrong type is never
+// overwritten blindly: it is moved aside as "<name>.bad-<time>", the error is logged, and the
+// load reports Damaged with a notice for the player, so that record starts from its defaults.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/record_schema.h"
+#include "core/save_repair.h"
+#include "engine/files.h"
+#include "engine/json_io.h"
+#include "engine/random.h"
+
+enum class LoadStatus { Found, Absent, Damaged };
+
+template <class T>
+struct LoadResult {
+  LoadStatus status = LoadStatus::Absent;
+  T record{};                        // Found: the file's record; otherwise the defaults
+  std::string message;               // Damaged: the notice for the player
+  std::vector<std::string> repairs;  // Found: values repaired on load (already logged)
+
+  bool found() const { return status == LoadStatus::Found; }
+};
+
+class JsonSaveLoadModule {
+ public:
+  JsonSaveLoadModule() = delete;
+
+  // The seven save files, in the order the full reset deletes them.
+  static constexpr std::array<const char*, 7> kSaveFiles{
+      "save.json", "wupin.json", "nongtian.json", "time.json", "juese.json", "zhuangbei.json", "shangdian.json"};
+  static constexpr const char* kPlayerIdFile = "kewang.json";
+
+  static void use(lv::FileStore* store);
+  static lv::FileStore* store();
+  // Told when a save could not be written (the controller shows it as a notice); also logged.
+  static void on_save_failed(std::function<void(const std::string&)> notice);
+
+  template <class T>
+  static bool SaveData(const T& record, const std::string& name) {
+    return save_text(name, lv::json::write(record));
+  }
+
+  // Logs the full path; a missing file logs "File not found: " + path and gives Absent.
+  template <class T>
+  static LoadResult<T> LoadData(const std::string& name) {
+    LoadResult<T> r;
+    const std::optional<std::string> text = load_text(name, r.status, r.message);
+    if (!text) return r;
+    lv::json::Issues issues;
+    std::string err;
+    std::optional<T> rec = lv::json::read<T>(*text, issues, &err);
+    if (!rec || !issues.ok()) {
+      r.status = LoadStatus::Damaged;
+      r.message = set_aside(name, rec ? issues.errors : std::vector<std::string>{err});
+      return r;
+    }
+    r.status = LoadStatus::Found;
+    r.record = std::move(*rec);
+    note_repairs(name, issues.repairs, r.repairs);
+    return r;
+  }
+
+  // As above, then values that would index outside the tables are repaired.
+  template <class T>
+  static LoadResult<T> LoadData(const std::string& name, const TableSizes& sizes) {
+    LoadResult<T> r = LoadData<T>(name);
+    if (r.found()) note_repairs(name, repair(r.record, sizes), r.repairs);
+    return r;
+  }
+
+  // Deletes the seven save files; missing ones are skipped. The player id file stays.
+  static void chongkai();
+
+  // The player identifier: the id file's whole content, or a new eight-digit number written to it.
+  static std::string ret_shiming_id(lv::Random& rng);
+
+ private:
+  static bool save_text(const std::string& name, const std::string& text);
+  static std::optional<std::string> load_text(const std::string& name, LoadStatus& status, std::string& message);
+  // Moves a damaged file aside, logs why, and returns the player's notice.
+  static std::string set_aside(const std::string& name, const std::vector<std::string>& why);
+  static void note_repairs(const std::string& name, const std::vector<std::string>& found,
+                           std::vector<std::string>& out);
+};

@@ -1,0 +1,153 @@
+#include "core/save_repair.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace {
+
+using Notes = std::vector<std::string>;
+
+// Clamps `v` into [lo, hi] (hi below lo counts as lo), noting the change under `what`.
+void clamp(int32_t& v, int32_t lo, int32_t hi, const std::string& what, Notes& notes) {
+  hi = std::max(hi, lo);
+  const int32_t fixed = std::clamp(v, lo, hi);
+  if (fixed == v) return;
+  notes.push_back(what + " was " + std::to_string(v) + ", set to " + std::to_string(fixed));
+  v = fixed;
+}
+
+std::string at(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
+}  // namespace
+
+std::vector<std::string> repair(MyData& d, const TableSizes& t) {
+  Notes notes;
+  clamp(d.ditu_in, 0, t.maps - 1, "ditu_in", notes);
+  for (size_t i = 0; i < d.ditu_sz.size(); ++i) {
+    ditu& m = d.ditu_sz[i];
+    const std::string name = at("ditu_sz", i);
+    clamp(m.id, 0, t.maps - 1, name + ".id", notes);
+    if (m.ditu_xj.size() > static_cast<size_t>(std::max(t.map_nodes, 0))) {
+      notes.push_back(name + " held " + std::to_string(m.ditu_xj.size()) + " nodes, kept the first " +
+                      std::to_string(t.map_nodes));
+      m.ditu_xj.resize(static_cast<size_t>(t.map_nodes));
+    }
+    for (size_t k = 0; k < m.ditu_xj.size(); ++k) {
+      ditu_xj& n = m.ditu_xj[k];
+      const std::string node = name + "." + at("ditu_xj", k);
+      clamp(n.wid, 0, t.items - 1, node + ".wid", notes);
+      // A node of no known kind could never be used up, and its map never emptied.
+      if (n.battle < -1 || n.battle > 2) {
+        notes.push_back(node + ".battle was " + std::to_string(n.battle) + ", set to -1 (used up)");
+        n.battle = -1;
+      }
+    }
+  }
+  return notes;
+}
+
+std::vector<std::string> repair(wupin_data& d, const TableSizes& t) {
+  Notes notes;
+  std::vector<wupin> merged;
+  for (size_t i = 0; i < d.wupin_sz.size(); ++i) {
+    wupin w = d.wupin_sz[i];
+    clamp(w.wid, 0, t.items - 1, at("wupin_sz", i) + ".wid", notes);
+    // One stack per item: a repeated id joins the first stack, saturating rather than wrapping.
+    auto same = std::find_if(merged.begin(), merged.end(), [&](const wupin& m) { return m.wid == w.wid; });
+    if (same == merged.end()) {
+      merged.push_back(w);
+      continue;
+    }
+    notes.push_back(at("wupin_sz", i) + " repeats item " + std::to_string(w.wid) + ", joined to its first stack");
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+    if (w.count > 0 && same->count > kMax - w.count)
+      same->count = kMax;
+    else if (w.count < 0 && same->count < kMin - w.count)
+      same->count = kMin;
+    else
+      same->count += w.count;
+  }
+  d.wupin_sz = std::move(merged);
+  return notes;
+}
+
+std::vector<std::string> repair(nongtian_data& d, const TableSizes& t) {
+  Notes notes;
+  for (size_t i = 0; i < d.nongtian_sz.size(); ++i)
+    clamp(d.nongtian_sz[i].style, 0, t.plot_kinds - 1, at("nongtian_sz", i) + ".style", notes);
+  for (size_t i = 0; i < d.chengjiu_sz.size(); ++i)
+    clamp(d.chengjiu_sz[i], 1, std::numeric_limits<int32_t>::max(), at("chengjiu_sz", i), notes);
+  for (size_t i = 0; i < d.mingwen.size(); ++i)
+    clamp(d.mingwen[i], 0, t.top_inscription, at("mingwen", i), notes);
+  return notes;
+}
+
+std::vector<std::string> repair(juese_data& d, const TableSizes& t) {
+  Notes notes;
+  std::set<int32_t> ids;
+  for (size_t i = 0; i < d.juese_sz.size(); ++i) {
+    juese& h = d.juese_sz[i];
+    clamp(h.jid, 0, t.heroes - 1, at("juese_sz", i) + ".jid", notes);
+    clamp(h.xingxing, 0, t.top_star, at("juese_sz", i) + ".xingxing", notes);
+    ids.insert(h.id);
+  }
+  // Lineup places name owned heroes, each at most once.
+  std::set<int32_t> placed;
+  for (size_t i = 0; i < d.shangzheng.size(); ++i) {
+    int32_t& s = d.shangzheng[i];
+    if (s == -1) continue;
+    if (!ids.count(s) || !placed.insert(s).second) {
+      notes.push_back(at("shangzheng", i) + " named hero " + std::to_string(s) +
+                      (ids.count(s) ? " a second time" : ", who is not owned") + "; the place is now empty");
+      s = -1;
+    }
+  }
+  // New heroes must never reuse an id.
+  if (!ids.empty() && *ids.rbegin() < std::numeric_limits<int32_t>::max() && d.max_id <= *ids.rbegin()) {
+    notes.push_back("max_id was " + std::to_string(d.max_id) + ", set to " + std::to_string(*ids.rbegin() + 1));
+    d.max_id = *ids.rbegin() + 1;
+  }
+  return notes;
+}
+
+std::vector<std::string> repair(time_data& d, const TableSizes&) {
+  Notes notes;
+  clamp(d.time, 0, std::numeric_limits<int32_t>::max(), "time", notes);
+  return notes;
+}
+
+std::vector<std::string> repair(zhuangbei_data& d, const TableSizes& t) {
+  Notes notes;
+  std::set<int32_t> sockets_taken;
+  for (size_t i = 0; i < d.zb_sz.size(); ++i) {
+    zhuangbei& e = d.zb_sz[i];
+    const std::string name = at("zb_sz", i);
+    clamp(e.pinzhi, 0, t.emblem_grades - 1, name + ".pinzhi", notes);
+    for (size_t k = 0; k < e.jinneng.size(); ++k)
+      clamp(e.jinneng[k], 0, t.emblem_skill_codes - 1, name + "." + at("jinneng", k), notes);
+    if (e.shiyong == -1) continue;
+    // Code = socket * 100000 + owner id; a bad code or a socket already filled frees the emblem.
+    const bool valid = e.shiyong >= 0 && e.shiyong / 100000 < t.emblem_sockets;
+    if (!valid || !sockets_taken.insert(e.shiyong).second) {
+      notes.push_back(name + ".shiyong was " + std::to_string(e.shiyong) +
+                      (valid ? ", a socket another emblem fills" : "") + "; the emblem is now free");
+      e.shiyong = -1;
+    }
+  }
+  return notes;
+}
+
+std::vector<std::string> repair(shangdian_data& d, const TableSizes& t) {
+  Notes notes;
+  for (size_t i = 0; i < d.sp_sz.size(); ++i) clamp(d.sp_sz[i].wid, 0, t.items - 1, at("sp_sz", i) + ".wid", notes);
+  const size_t want = static_cast<size_t>(std::max(t.shop_offers, 0));
+  if (d.sp_sz.size() < want) {
+    // Sold-out fillers keep the shop's ten buttons backed; the offers are redrawn at once.
+    notes.push_back("sp_sz held " + std::to_string(d.sp_sz.size()) + " offers; padded with sold-out ones and " +
+                    "the shop redraws at the next counted second");
+    while (d.sp_sz.size() < want) d.sp_sz.push_back(shangpin{.shuliang = 0, .wid = 0, .zhekou = 10});
+    d.time = 0;
+  }
+  return notes;
+}
