@@ -1,9 +1,16 @@
 #include "engine/control.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 namespace lv {
+
+namespace {
+std::atomic<uint64_t> removals{0};
+}  // namespace
+
+uint64_t tree_removals() { return removals.load(); }
 
 const char* kind_name(Kind k) {
   switch (k) {
@@ -20,7 +27,7 @@ Control::Control(Kind k, std::string n) : kind(k), name(std::move(n)) {
   raycast = !(k == Kind::Text || k == Kind::Container);
 }
 
-Control::~Control() = default;
+Control::~Control() { ++removals; }
 
 void Control::click() {
   // A listener may add listeners (or clicks may re-enter); iterate over a snapshot by index.
@@ -44,6 +51,7 @@ std::unique_ptr<Control> Control::remove_child(Control* c) {
   auto out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;
+  ++removals;
   return out;
 }
 
@@ -52,6 +60,47 @@ Control* Control::find(const std::string& n) {
   for (auto& c : children_)
     if (auto* f = c->find(n)) return f;
   return nullptr;
+}
+
+Control* Control::find_path(const std::string& p) {
+  Control* at = this;
+  size_t start = 0;
+  while (at) {
+    const size_t slash = p.find('/', start);
+    const std::string step = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (step.empty()) return nullptr;
+    // Later steps look below the control found so far, never at it again.
+    Control* found = nullptr;
+    if (at == this && start == 0) {
+      found = at->find(step);
+    } else {
+      for (auto& c : at->children_)
+        if ((found = c->find(step))) break;
+    }
+    at = found;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+std::string Control::path() const {
+  std::string out;
+  for (const Control* c = this; c; c = c->parent_) {
+    std::string step = c->name;
+    if (step.empty()) {
+      size_t index = 0;
+      if (c->parent_) {
+        for (auto& sib : c->parent_->children_) {
+          if (sib.get() == c) break;
+          ++index;
+        }
+      }
+      step = std::string(kind_name(c->kind)) + "#" + std::to_string(index);
+    }
+    out = out.empty() ? step : step + "/" + out;
+  }
+  return out;
 }
 
 namespace {
@@ -93,9 +142,18 @@ Behaviour* Control::add_behaviour(std::unique_ptr<Behaviour> b) {
   return behaviours_.back().get();
 }
 
+bool Control::in_template() const {
+  for (const Control* c = this; c; c = c->parent_)
+    if (c->is_template) return true;
+  return false;
+}
+
 float Control::effective_alpha() const {
   float a = 1;
-  for (const Control* c = this; c; c = c->parent_) a *= std::clamp(c->group.alpha, 0.0f, 1.0f);
+  for (const Control* c = this; c; c = c->parent_) {
+    if (c->is_template) return 0;
+    a *= std::clamp(c->group.alpha, 0.0f, 1.0f);
+  }
   return a;
 }
 
@@ -142,6 +200,7 @@ std::unique_ptr<Control> Control::clone_tree(std::vector<std::pair<const Control
   c->fill = fill;
   c->draw_background = draw_background;
   c->corner = corner;
+  c->is_template = is_template;
   c->text = text;
   c->placeholder = placeholder;
   c->font_size = font_size;
@@ -160,6 +219,7 @@ std::unique_ptr<Control> Control::clone_tree(std::vector<std::pair<const Control
 std::unique_ptr<Control> Control::clone() const {
   std::vector<std::pair<const Control*, Control*>> map;
   auto root = clone_tree(map);
+  root->is_template = false;  // the copy of a template is a live control
   std::unordered_map<const Control*, Control*> lookup(map.begin(), map.end());
   auto remap = [&](Control* old) -> Control* {
     auto it = lookup.find(old);

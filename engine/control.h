@@ -3,6 +3,7 @@
 // Coordinates: canvas 1080 x 1920, origin at the centre, x right, y up; a control's position is
 // relative to its parent's centre and scaled by its ancestors' scales.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,10 +18,12 @@ const char* kind_name(Kind k);
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;
+  bool operator==(const Vec3&) const = default;
 };
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
 };
 
 // Opacity, interactable and blocks-input, as one group per control.
@@ -79,6 +82,11 @@ class Control {
   bool draw_background = false;  // buttons/containers: draw `color` (and `picture`) behind children
   float corner = 0;              // rounded corner radius for plain colour backgrounds
 
+  // A template is the original that copies are made from: it and its subtree are never drawn,
+  // tapped or advanced, so its behaviours stay at their starting counts. Copies are live.
+  bool is_template = false;
+  bool in_template() const;  // this control or an ancestor is a template
+
   // Text (and input field): rich text with <color=#RRGGBB[AA]> tags and '\n'.
   std::string text;
   std::string placeholder;  // input fields
@@ -102,6 +110,10 @@ class Control {
   Control* add_child(std::unique_ptr<Control> c);
   std::unique_ptr<Control> remove_child(Control* c);
   Control* find(const std::string& name);  // first descendant (or self) with this name, depth-first
+  // "a/b/c": c found under b found under a, each step depth-first; a plain name is find(name).
+  Control* find_path(const std::string& path);
+  // Names from the root down to this control, joined by '/' (unnamed ones as "kind#index").
+  std::string path() const;
 
   // The k-th control of `kind` in this subtree, depth-first, document order, self first; null if none.
   Control* child(Kind kind, int k);
@@ -126,7 +138,7 @@ class Control {
   float effective_alpha() const;
   bool effectively_interactable() const;
   bool effectively_blocks() const;  // a tap target: raycast, and blocks-input all the way up
-  bool shown() const { return effective_alpha() > 0; }
+  bool shown() const { return effective_alpha() > 0; }  // a template's subtree counts as not shown
 
   // World (canvas) placement: centre and size after ancestors' positions and scales.
   Vec3 world_pos() const;
@@ -149,5 +161,9 @@ class Control {
 
 // Copies `tmpl` under `container` and returns the copy (the copy's position is the template's).
 Control* instantiate(const Control& tmpl, Control& container);
+
+// Counts every control destroyed or detached so far, so a walk over the tree that calls out to
+// game code can tell when the controls it listed may have gone.
+uint64_t tree_removals();
 
 }  // namespace lv

@@ -49,6 +49,9 @@ class Scene {
   // `err` naming the file and the place in it; the scene is then left empty, never half-built.
   bool load(const std::string& path, const BehaviourRegistry& behaviours, std::string& err);
 
+  // The control at a name or "a/b" path (see Control::find_path), or null.
+  Control* find(const std::string& path) const;
+
   // Generated lists registered by the game (for the script's `click LIST I` and `dump`).
   std::map<std::string, std::vector<Control*>*> lists;
 

@@ -1,0 +1,79 @@
+// The game's executable: reads the command line, loads the scene, starts the game and runs it
+// in a window or headless.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/host.h"
+#include "engine/log.h"
+#include "shell/game_entry.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: lumivar [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene FILE]\n"
+    "  --headless       run without a window (off-screen 1080x1920 canvas)\n"
+    "  --script FILE    run the commands in FILE, one a line, then exit\n"
+    "  --data-dir DIR   keep the save files in DIR instead of the user's data folder\n"
+    "  --seed N         seed the random source with N (a whole number) for a repeatable run\n"
+    "  --scene FILE     load this scene file instead of the game's own\n";
+
+int usage(const std::string& problem) {
+  std::fprintf(stderr, "lumivar: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+bool parse_seed(const std::string& s, uint64_t& out) {
+  if (s.empty() || s.size() > 20) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+  if (errno != 0 || *end) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lv::HostOptions opt;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return !into.empty();
+    };
+    std::string v;
+    if (a == "--headless") {
+      opt.headless = true;
+    } else if (a == "--script") {
+      if (!value(opt.script)) return usage("--script needs a file");
+    } else if (a == "--data-dir") {
+      if (!value(opt.data_dir)) return usage("--data-dir needs a folder");
+    } else if (a == "--scene") {
+      if (!value(opt.scene)) return usage("--scene needs a file");
+    } else if (a == "--seed") {
+      if (!value(v) || !parse_seed(v, opt.seed)) return usage("--seed needs a whole number");
+      opt.seeded = true;
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else {
+      return usage("unknown argument " + a);
+    }
+  }
+
+  lv::Host host(opt);
+  game::register_behaviours(host.behaviours());
+  std::string err;
+  if (!host.load_scene(err)) {
+    lv::log::error("cannot load the scene: " + err);
+    return 1;
+  }
+  auto game = game::start(host);
+  return host.run();
+}
