@@ -1,0 +1,63 @@
+// Settlement: the result panel of a finished battle, and the spent battle node after a map win.
+
+#include "adventure/shuxing_obj.h"
+#include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+// One side's result rows from image slot `first`: portrait, damage bar against the best, damage
+// line; the lineup rows also carry the MVP mark. Ties go to the later combatant.
+void tian_hang(zhuye& z, const std::vector<shuxing_obj>& side, int first, bool mvp_mark) {
+  int64_t best = 1;
+  size_t mvp = 0;
+  for (size_t i = 0; i < side.size(); ++i)
+    if (side[i].shanghai >= best) {
+      best = side[i].shanghai;
+      mvp = i;
+    }
+  for (size_t i = 0; i < 6; ++i) {
+    lv::Control* row = z.image(first + static_cast<int>(i));
+    if (i >= side.size()) {
+      z.panel_image_dis(row, 0);
+      continue;
+    }
+    z.panel_image_dis(row, 1);
+    zhuye::set_picture(row, 1, "juese/" + std::to_string(side[i].jid));
+    if (lv::Control* bar = row ? row->image_child(3) : nullptr)
+      bar->scale = {static_cast<float>(static_cast<double>(side[i].shanghai) / static_cast<double>(best)), 1, 1};
+    zhuye::set_text(row, 0, "伤害:" + globe::int_str(side[i].shanghai));
+    if (mvp_mark) zhuye::set_text(row, 1, i == mvp ? "MVP" : "");
+  }
+}
+
+}  // namespace
+
+void zhuye::jiesuan(int32_t sz) {
+  if (auto* t = text(14)) t->text = sz != 0 ? "胜利" : "失败";
+  if (sz != 0 && globe::bat_style == "ditu") {
+    // The node the fight was started from: a sweep running meanwhile may have moved the current
+    // map or the last tapped position, and must not cost the player a different node.
+    const int32_t m = zhandou_ditu >= 0 ? zhandou_ditu : data.ditu_in;
+    const int32_t n = zhandou_ditu >= 0 ? zhandou_jiedian : ditu_xq_int;
+    if (m >= 0 && m < static_cast<int32_t>(data.ditu_sz.size())) {
+      auto& nodes = data.ditu_sz[m].ditu_xj;
+      if (n >= 0 && n < static_cast<int32_t>(nodes.size()) && nodes[n].battle == 1) nodes[n].battle = -1;
+    }
+    zhandou_ditu = zhandou_jiedian = -1;
+    ditu_dis();
+    JsonSaveLoadModule::SaveData(data, "save.json");
+    if (auto* t = text(15))
+      t->text = data.ditu_in + 1 == static_cast<int32_t>(data.ditu_sz.size())
+                    ? "恭喜你,通关啦,您可以继续游玩,也可以重新开始,如果您觉得好玩可以关注一下最新更新,作者会出新的地图和隐藏角色."
+                    : "恭喜你胜利啦,清空地图,可以刷新本地图哦";
+  } else if (sz == 0) {
+    if (auto* t = text(15)) t->text = "很遗憾,请提升自己.";
+  }
+  panel_image_dis(globe::bat_image ? globe::bat_image : image(0), 0);
+  panel_dis(button(21), 0);
+  panel_dis(button(28), 1);
+  tian_hang(*this, globe::list_players, 19, true);
+  tian_hang(*this, globe::list_enemys, 25, false);
+}

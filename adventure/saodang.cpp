@@ -1,0 +1,54 @@
+// The sweep: every cleared map in turn, 1.5 s apart, collects all of its nodes without a fight.
+
+#include "adventure/ditu_mingzi.h"
+#include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
+#include "shell/zhuye.h"
+
+void zhuye::saodang_dis() {
+  panel_dis(button(100), 1);
+  const bool you = shangdian_data.gg != 0;
+  if (auto* t = text(52))
+    t->text = you ? "一键清空已通关的地图,会自动获得地图上的资源." : "需要看一次广告这局游戏就可以无限次的扫荡啦.";
+  if (auto* t = text(53)) t->text = you ? "扫荡" : "观看";
+}
+
+void zhuye::saodang() {
+  const int32_t T = tima_data.time;
+  if (T - saodang_time < 4) {
+    text_dis_f("扫荡中,请稍等一会儿");
+    return;
+  }
+  if (shangdian_data.gg != 0) {
+    saodang_time = T;
+    for (size_t d = 0; d < data.ditu_sz.size(); ++d)
+      if (data.ditu_sz[d].shuaxin_cs > 0) sandang_send(static_cast<int32_t>(d), 3.0f * static_cast<float>(d));
+  } else {
+    globe::ad_int = 1;
+    globe::ad_string = "saodang";
+  }
+  panel_dis(button(100), 0);
+}
+
+void zhuye::sandang_send(int32_t dint, float i) {
+  const float wait = i * 1000 / 2000;
+  host.after(wait, [this, dint] {
+    if (dint < 0 || dint >= static_cast<int32_t>(data.ditu_sz.size())) return;
+    data.ditu_in = dint;
+    ditu_dis();
+    const int32_t T = tima_data.time;
+    saodang_time = T;
+    ditu& d = data.ditu_sz[dint];
+    const std::string name = ditu_name(d.id);
+    if (d.shuaxin_time < T) {
+      for (int32_t n = 0; n < static_cast<int32_t>(d.ditu_xj.size()); ++n) ditu_click(n, 1);
+      ditu_dis();
+      JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+      JsonSaveLoadModule::SaveData(zhuangbei_data, "zhuangbei.json");
+      JsonSaveLoadModule::SaveData(data, "save.json");
+      add_xinxi_dis(name + "扫荡完毕!");
+    } else {
+      add_xinxi_dis(name + "还在刷新!");
+    }
+  });
+}

@@ -1,0 +1,63 @@
+// The lineup chooser opened from a map's battle node: forty hero cards and the six places.
+
+#include "core/json_save_load_module.h"
+#include "engine/format.h"
+#include "heroes/juese_kapian.h"
+#include "shell/zhuye.h"
+
+void zhuye::shangzhen_dis() {
+  for (lv::Control* b : list_button_juese_xz) panel_dis(b, 0);
+  if (!juese_data) return;
+  auto& sz = juese_data->juese_sz;
+  const auto& places = juese_data->shangzheng;
+  // Level first, newest first among equal levels, whatever the stars.
+  lv::stable_sort(sz, [](const juese& a, const juese& b) { return b.id - a.id; });
+  lv::stable_sort(sz, [](const juese& a, const juese& b) { return b.level - a.level; });
+  for (size_t j = 0; j < sz.size() && j < list_button_juese_xz.size(); ++j) {
+    lv::Control* card = list_button_juese_xz[j];
+    tian_kapian(*this, card, sz[j], 2, "Lv.");
+    panel_dis(card, 1);
+    const bool on = std::find(places.begin(), places.end(), sz[j].id) != places.end();
+    panel_image_dis(card->image_child(5), on ? 1 : 0);
+  }
+  for (int k = 0; k < 6; ++k)
+    if (lv::Control* f = image(2 + k)) panel_image_dis(f->image_child(4), 1);
+  for (int k = 0; k < 6; ++k) {
+    if (places[k] == -1) continue;
+    const juese* j = shangzhen_juese(places[k]);
+    lv::Control* f = image(2 + k);
+    if (!j || !f) continue;
+    tian_kapian(*this, f, *j, 2, "Lv.");
+    panel_image_dis(f->image_child(4), 0);
+  }
+  panel_dis(button(21), 1);
+}
+
+void zhuye::shangzhen_click(int32_t sz) {
+  if (!juese_data) return;
+  const auto& heroes = juese_data->juese_sz;
+  if (sz < 0 || sz >= static_cast<int32_t>(heroes.size()) || sz >= static_cast<int32_t>(list_button_juese_xz.size()))
+    return;
+  const int32_t id = heroes[sz].id;
+  auto& places = juese_data->shangzheng;
+  auto at = std::find(places.begin(), places.end(), id);
+  if (at == places.end()) {
+    at = std::find(places.begin(), places.end(), -1);
+    if (at == places.end()) {
+      text_dis_f("上阵满了啊");
+      return;
+    }
+    *at = id;
+  } else {
+    *at = -1;
+  }
+  shangzhen_dis();
+  JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
+}
+
+void zhuye::qingkong_shangzhen() {
+  if (!juese_data) return;
+  juese_data->shangzheng.fill(-1);
+  shangzhen_dis();
+  JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
+}

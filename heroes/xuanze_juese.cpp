@@ -1,0 +1,16 @@
+// The starter choice on a fresh install.
+
+#include "core/json_save_load_module.h"
+#include "shell/zhuye.h"
+
+void zhuye::xuanze_juese(int32_t sz) {
+  if (sz < 0 || sz > 2) return;  // the three starters
+  ::juese_data j;
+  j.max_id = 0;
+  j.max_level = 1;
+  j.juese_sz.push_back({.level = 2, .xingxing = 3, .jid = sz, .id = j.max_id, .juexing = 0});
+  j.max_id += 1;
+  juese_data = std::move(j);
+  JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
+  panel_dis(button(14), 0);
+}
