@@ -1,6 +1,7 @@
 #pragma once
 // The save records: one root record per save file, fields in the order they are written.
-// Plain structs; an absent list is an empty vector.
+// Plain structs; an absent list is an empty vector. Every member has an initialiser, so a
+// designated initialiser may leave any of them out.
 
 #include <array>
 #include <cstdint>
@@ -12,10 +13,10 @@ struct ditu_xj {
   int32_t battle = 0;  // 0 resource, 1 battle, 2 emblem, -1 used up
   int32_t wid = 0;
   int32_t shuliang = 0;
-  std::string name;
+  std::string name{};
   int32_t geshu = 0;
-  std::string pic;
-  std::vector<int32_t> bat_sz;
+  std::string pic{};
+  std::vector<int32_t> bat_sz{};
 
   bool operator==(const ditu_xj&) const = default;
 };
@@ -26,14 +27,14 @@ struct ditu {
   int32_t id = 0;
   int32_t shuaxin_cs = 0;
   int32_t shuaxin_time = 0;  // -1: no regeneration pending
-  std::vector<::ditu_xj> ditu_xj;
+  std::vector<::ditu_xj> ditu_xj{};
 
   bool operator==(const ditu&) const = default;
 };
 
 // "save.json": map progress.
 struct MyData {
-  std::vector<ditu> ditu_sz;
+  std::vector<ditu> ditu_sz{};
   int32_t ditu_in = 0;
 
   bool operator==(const MyData&) const = default;
@@ -49,7 +50,7 @@ struct wupin {
 
 // "wupin.json": inventory.
 struct wupin_data {
-  std::vector<wupin> wupin_sz;
+  std::vector<wupin> wupin_sz{};
 
   bool operator==(const wupin_data&) const = default;
 };
@@ -64,8 +65,8 @@ struct nongtian {
 
 // "nongtian.json": farm, achievement counters and inscription levels.
 struct nongtian_data {
-  std::vector<::nongtian> nongtian_sz;
-  std::vector<int32_t> chengjiu_sz;
+  std::vector<::nongtian> nongtian_sz{};
+  std::vector<int32_t> chengjiu_sz{};
   std::array<int32_t, 5> mingwen{0, 0, 0, 0, 0};
 
   bool operator==(const nongtian_data&) const = default;
@@ -84,7 +85,7 @@ struct juese {
 
 // "juese.json": owned heroes and the lineup.
 struct juese_data {
-  std::vector<::juese> juese_sz;
+  std::vector<::juese> juese_sz{};
   std::array<int32_t, 6> shangzheng{-1, -1, -1, -1, -1, -1};
   int32_t max_id = 0;
   int32_t max_level = 0;
@@ -104,14 +105,14 @@ struct zhuangbei {
   int32_t style = 0;
   int32_t pinzhi = 0;
   int32_t shiyong = 0;  // -1 free, else hero id + 100000 * socket
-  std::vector<int32_t> jinneng;
+  std::vector<int32_t> jinneng{};
 
   bool operator==(const zhuangbei&) const = default;
 };
 
 // "zhuangbei.json": emblems.
 struct zhuangbei_data {
-  std::vector<::zhuangbei> zb_sz;
+  std::vector<::zhuangbei> zb_sz{};
 
   bool operator==(const zhuangbei_data&) const = default;
 };
@@ -127,7 +128,7 @@ struct shangpin {
 
 // "shangdian.json": shop, crystals and account-wide counters.
 struct shangdian_data {
-  std::vector<shangpin> sp_sz;
+  std::vector<shangpin> sp_sz{};
   int32_t shuijing = 0;
   int32_t time = 0;
   int32_t zhaohuan_level = 0;
