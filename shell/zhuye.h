@@ -120,13 +120,47 @@ class zhuye {
   void shangpin_dis();
 
   // ---- Adventure: maps and map view (adventure/) -----------------------------------------
-  // (map state, node generation, ditu_dis, ditu_click, qiehuan_ditu, ...)
+  // The initial fill of catalogue map i (start-up appends one per missing record).
+  ditu xin_ditu(int32_t i);
+  void add_ditu_wp(ditu& d, int32_t wid, int32_t shuliang, int32_t geshu, const std::string& name);
+  void add_ditu_zb(ditu& d, int32_t geshu, const std::string& name);
+  void add_ditu_bat(ditu& d, int32_t geshu, const std::string& name, const std::vector<int32_t>& bat_sz);
+  void chongzai_ditu();  // refills the current map and writes save.json
+  void ditu_weihu();     // map upkeep: prune spent nodes, start or finish the countdown
+  void qiehuan_ditu(int32_t sz);
+  int32_t re_max_ditu();
+  static void ditu_xj_jian(::ditu_xj& x);  // takes one collection from a node
+  // The current map; a ditu_in outside the list is brought back to 0. Null only with no maps.
+  ditu* dangqian_ditu();
+  void ditu_dis();
+  void ditu_click(int32_t sz, int32_t dian);
 
   // ---- Adventure: battle set-up, settlement and sweep (adventure/) -----------------------
-  // (jinruzhandou, ditu_bat_chushihua, jiesuan, saodang, sandang_send, ...)
+  void jinruzhandou();
+  void ditu_bat_chushihua();
+  void jiesuan(int32_t sz);
+  void saodang_dis();  // button 99: opens the sweep dialog with the texts for the sweep right
+  void saodang();
+  void sandang_send(int32_t dint, float i);
+  // The map and node a map battle was started from; settlement spends that node.
+  int32_t zhandou_ditu = -1, zhandou_jiedian = -1;
 
   // ---- Heroes: roster and lineup (heroes/) -----------------------------------------------
-  // (xuanze_juese, candai_dis, shangzhen_dis, shangzhen_click, juese_dis, ...)
+  void xuanze_juese(int32_t sz);
+  void candai_dis(int32_t sz);
+  void heibai_sz(const std::vector<lv::Control*>& but_sz, int32_t sb);
+  void shangzhen_dis();
+  void shangzhen_click(int32_t sz);
+  void qingkong_shangzhen();
+  void juese_dis();
+  void juese_dis_all(int32_t sz);
+  void juese_tujian();
+  void juese_yongyou_anniu();  // button 90: back to the owned heroes
+  void juese_tujian_anniu();   // button 91: the gallery
+  static int Compare_juese(const juese& x, const juese& y);
+  int32_t ret_juese_sz(int32_t jid);
+  // The owned hero a lineup place names; a stale id falls back to the first owned hero.
+  const juese* shangzhen_juese(int32_t id) const;
 
   // ---- Services (services/) ----------------------------------------------------------------
   void shiming_fun();
