@@ -17,6 +17,7 @@
 class zhuye {
  public:
   explicit zhuye(lv::Host& host);
+  ~zhuye();
 
   lv::Host& host;
 
@@ -80,6 +81,14 @@ class zhuye {
   static bool callbackOnMainThread;
 
   // ---- Shell: view helpers, red dots, feed, notices (shell/) -----------------------------
+  // View slot n, or null when the scene has none there. Every helper below accepts null.
+  lv::Control* button(int n) const;
+  lv::Control* image(int n) const;
+  lv::Control* text(int n) const;
+  lv::Control* container(int n) const;
+  // Sets text child k of c (k = 0: c's own text when c is a text); nothing when absent.
+  static void set_text(lv::Control* c, int k, const std::string& s);
+  static void set_picture(lv::Control* c, int k, const std::string& pic);  // image child k
   void panel_dis(lv::Control* b, int on);
   void panel_image_dis(lv::Control* im, int on);
   void panel_text_dis(lv::Control* t, int on);
@@ -108,16 +117,20 @@ class zhuye {
   void reload_zhuangbei();
   void reload_shangdian();
   void time_dis();
+  void ditu_daojishi();  // each counted second: the current map's refresh countdown
+  void nongtian_bu();    // each counted second: the farm's progress bar and harvest
+  void shouhuo();        // the farm harvest
   void chongkai();
 
   // ---- Economy: inventory (economy/) -----------------------------------------------------
   void add_wupin(int32_t wid, int64_t count);
   int64_t wupin_count(int32_t wid);
-  void wupin_jian(int32_t wid, int64_t count);
+  void wupin_jian(int32_t wid, int32_t count);
 
   // ---- Economy: shop (economy/) ----------------------------------------------------------
   void shangdian_shuaxin();
   void shangpin_dis();
+  int32_t ret_zhekou();
 
   // ---- Adventure: maps and map view (adventure/) -----------------------------------------
   // The initial fill of catalogue map i (start-up appends one per missing record).

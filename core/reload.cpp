@@ -1,0 +1,96 @@
+#include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+// The sizes saved values index into, from the catalogues as built.
+TableSizes table_sizes() {
+  TableSizes t;
+  t.maps = static_cast<int32_t>(globe::ditu_gouzao_sz.size());
+  t.items = static_cast<int32_t>(globe::wupin_gouzao_sz.size());
+  t.heroes = static_cast<int32_t>(globe::juese_gouzao_sz.size());
+  return t;
+}
+
+// Loads one record. A damaged file has been kept aside by the store; the player is told and the
+// record starts from its defaults, exactly as if the file were missing.
+template <class T>
+std::optional<T> load(zhuye& z, const char* file) {
+  LoadResult<T> r = JsonSaveLoadModule::LoadData<T>(file, table_sizes());
+  if (r.status == LoadStatus::Damaged) z.text_dis_f(r.message);
+  if (!r.found()) return std::nullopt;
+  return std::move(r.record);
+}
+
+// The file's record, or a new one with the defaults; true when the file had it.
+template <class T>
+bool load_into(zhuye& z, const char* file, T& into) {
+  std::optional<T> found = load<T>(z, file);
+  into = found ? std::move(*found) : T{};
+  return found.has_value();
+}
+
+}  // namespace
+
+void zhuye::reload_chishu() {
+  wp_data = wupin_data{};
+  reload_time();
+  reload();
+  reload_wp();
+  reload_juese();
+  reload_nongtian();
+  reload_zhuangbei();
+  reload_shangdian();
+  add_xinxi_dis("欢迎来到Lumivar.");
+  chushihua_red();
+}
+
+void zhuye::reload_time() {
+  const bool found = load_into(*this, "time.json", tima_data);
+  if (!found) tima_data.time = 10;
+  globe::time_js = 10;
+  time_dis();
+  if (!found) JsonSaveLoadModule::SaveData(tima_data, "time.json");
+}
+
+void zhuye::reload() {
+  const bool found = load_into(*this, "save.json", data);
+  const size_t maps = globe::ditu_gouzao_sz.size();
+  if (!found || data.ditu_sz.size() < maps) {
+    for (size_t i = data.ditu_sz.size(); i < maps; ++i) data.ditu_sz.push_back(xin_ditu(static_cast<int32_t>(i)));
+    JsonSaveLoadModule::SaveData(data, "save.json");
+  }
+  ditu_dis();
+}
+
+void zhuye::reload_wp() {
+  if (!load_into(*this, "wupin.json", wp_data)) JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+}
+
+void zhuye::reload_juese() {
+  juese_data = load<::juese_data>(*this, "juese.json");
+  if (juese_data) return;
+  // The choice shows the catalogue's first three heroines: portrait image 1, name text 0.
+  for (int j = 0; j < 3 && j < static_cast<int>(globe::juese_gouzao_sz.size()); ++j) {
+    set_picture(button(11 + j), 1, "juese/" + std::to_string(j));
+    set_text(button(11 + j), 0, globe::juese_gouzao_sz[j].name);
+  }
+  panel_dis(button(14), 1);
+}
+
+void zhuye::reload_nongtian() {
+  load_into(*this, "nongtian.json", nongtian_sz);
+  while (nongtian_sz.chengjiu_sz.size() < globe::list_chengjiu.size()) nongtian_sz.chengjiu_sz.push_back(1);
+  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+}
+
+void zhuye::reload_zhuangbei() {
+  if (!load_into(*this, "zhuangbei.json", zhuangbei_data)) JsonSaveLoadModule::SaveData(zhuangbei_data, "zhuangbei.json");
+}
+
+void zhuye::reload_shangdian() {
+  if (load_into(*this, "shangdian.json", shangdian_data)) return;
+  shangdian_data.shuijing += 5000;
+  shangdian_shuaxin();
+}

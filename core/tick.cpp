@@ -1,0 +1,113 @@
+#include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
+#include "shell/effect_behaviours.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+constexpr int kTicksPerCountedSecond = 50;
+constexpr int kHarvestEvery = 10;  // counted seconds
+
+// What a plot yields, by its style.
+struct Yield {
+  int32_t style;
+  int32_t wid;
+};
+constexpr Yield kYields[] = {
+    {.style = 0, .wid = 4},  // gold
+    {.style = 1, .wid = 0},  // experience
+};
+
+}  // namespace
+
+void zhuye::time_dis() {
+  const int32_t t = tima_data.time;
+  set_text(text(12), 0,
+           "世界时间:" + std::to_string(t / 8760) + "年" + std::to_string(t / 24 % 365) + "天" +
+               std::to_string(t % 24) + "时");
+  if (shangdian_data.sp_sz.empty()) return;  // the shop is not loaded yet
+  const int64_t d = static_cast<int64_t>(shangdian_data.time) - tima_data.time;
+  if (d > 0) {
+    set_text(text(48), 0, "刷新时间:" + std::to_string(d));
+    return;
+  }
+  shangdian_shuaxin();
+  chushihua_red();
+  shangpin_dis();
+}
+
+void zhuye::FixedUpdate() {
+  if (globe::time_js != -1 && ++int_50 >= kTicksPerCountedSecond) {
+    int_50 = 0;
+    if (tima_data.time < INT32_MAX) ++tima_data.time;
+    time_dis();
+    JsonSaveLoadModule::SaveData(tima_data, "time.json");
+    ditu_daojishi();
+    nongtian_bu();
+  }
+
+  if (globe::ad_int == 3) {
+    add_xinxi_dis("gain");
+    if (globe::ad_string == "shuijing") {
+      globe::ad_int = -1;
+      shangdian_data.shuijing = shangdian_data.shuijing > INT32_MAX - 50000 ? INT32_MAX : shangdian_data.shuijing + 50000;
+      set_text(text(47), 0, globe::int_str(shangdian_data.shuijing));
+      JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
+    } else if (globe::ad_string == "saodang") {
+      globe::ad_int = -1;
+      shangdian_data.gg = 1;
+      JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
+    }
+  }
+}
+
+void zhuye::ditu_daojishi() {
+  if (data.ditu_in < 0 || data.ditu_in >= static_cast<int32_t>(data.ditu_sz.size())) return;
+  ditu& m = data.ditu_sz[data.ditu_in];
+  if (m.shuaxin_time < 0) return;
+  const std::string name =
+      m.id >= 0 && m.id < static_cast<int32_t>(globe::ditu_gouzao_sz.size()) ? globe::ditu_gouzao_sz[m.id].name : "";
+  const int64_t d = static_cast<int64_t>(m.shuaxin_time) - tima_data.time;
+  if (d >= 1) {
+    set_text(text(13), 0, name + " [刷新倒计时:" + std::to_string(d) + "]");
+    return;
+  }
+  set_text(text(13), 0, name);
+  m.shuaxin_time = -1;
+  chongzai_ditu();
+  ditu_dis();
+}
+
+void zhuye::nongtian_bu() {
+  const auto& plots = nongtian_sz.nongtian_sz;
+  if (plots.empty()) return;
+  ++nt_int_10;
+  if (auto* bar = image(11)) bar->scale = {static_cast<float>(nt_int_10) / kHarvestEvery, 1, 1};
+  if (nt_int_10 >= kHarvestEvery) shouhuo();
+  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+}
+
+void zhuye::shouhuo() {
+  nt_int_10 = 0;
+  int64_t gold = 0, exp = 0;
+  const auto& plots = nongtian_sz.nongtian_sz;
+  for (size_t b = 0; b < plots.size(); ++b) {
+    const int64_t amount = static_cast<int64_t>(plots[b].level) * globe::nongtian_gain_int;
+    for (const Yield& y : kYields) {
+      if (y.style != plots[b].style) continue;
+      add_wupin(y.wid, amount);
+      (y.style == 0 ? gold : exp) += amount;
+    }
+    if (b >= list_button_nongtian_sz.size()) continue;
+    lv::Control* pop = list_button_nongtian_sz[b]->text_child(5);
+    if (!pop) continue;
+    pop->text = "+" + std::to_string(amount);
+    panel_text_dis(pop, 1);
+    pop->pos = {0, 35, 0};
+    if (auto* fx = pop->behaviour<jianyin>()) fx->js = 1;
+  }
+  if (gold != 0 || exp != 0)
+    add_xinxi_dis("<color=#BF8E4B><color=#9D2980>农田消息:</color>收货啦,获得金币:<color=#9D2980>" +
+                  std::to_string(gold) + "</color>,获得经验:<color=#9D2980>" + std::to_string(exp) +
+                  "</color>.</color>");
+}

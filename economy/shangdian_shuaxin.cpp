@@ -1,0 +1,59 @@
+#include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+constexpr int kOffers = 10;
+constexpr int32_t kRefreshEvery = 300;  // counted seconds
+
+const wupin_gouzao* item(int32_t wid) {
+  return wid >= 0 && wid < static_cast<int32_t>(globe::wupin_gouzao_sz.size()) ? &globe::wupin_gouzao_sz[wid]
+                                                                               : nullptr;
+}
+
+}  // namespace
+
+int32_t zhuye::ret_zhekou() {
+  const int32_t b = host.rng().range(5, 11);
+  const int32_t r = host.rng().range(1, 31);
+  return r == 30 ? 2 : b;
+}
+
+void zhuye::shangdian_shuaxin() {
+  auto& shop = shangdian_data;
+  shop.sp_sz.clear();
+  shop.time = tima_data.time > INT32_MAX - kRefreshEvery ? INT32_MAX : tima_data.time + kRefreshEvery;
+  const int pool = static_cast<int>(globe::shangpin_sz.size());
+  for (int i = 0; i < kOffers && pool > 0; ++i) {
+    shangpin offer;
+    offer.shuliang = 5;
+    offer.wid = globe::shangpin_sz[host.rng().range(0, pool)];
+    offer.zhekou = ret_zhekou();
+    shop.sp_sz.push_back(offer);
+  }
+  JsonSaveLoadModule::SaveData(shop, "shangdian.json");
+}
+
+void zhuye::shangpin_dis() {
+  const auto& offers = shangdian_data.sp_sz;
+  for (size_t i = 0; i < offers.size() && i < list_button_shangdian.size(); ++i) {
+    const shangpin& o = offers[i];
+    const wupin_gouzao* w = item(o.wid);
+    if (!w) continue;
+    lv::Control* b = list_button_shangdian[i];
+    set_picture(b, 4, w->pic);
+    set_text(b, 0, w->name + "X" + std::to_string(w->shuliang));
+    std::string price;
+    if (i == 0) {
+      price = "<color=#FFB700>免费！</color>";
+    } else {
+      price = "砖石:" + std::to_string(static_cast<int64_t>(w->jiage) * o.zhekou / 10);
+      if (o.zhekou < 10) price += " <color=#A60B97>" + std::to_string(o.zhekou) + "折</color>";
+      if (o.zhekou == 2) price += " <color=#FF3000>" + std::to_string(o.zhekou) + "折</color>";
+    }
+    set_text(b, 1, price);
+    set_text(b, 2, "限购:" + std::to_string(o.shuliang) + "/5");
+  }
+  set_text(text(46), 0, globe::int_str(shangdian_data.shuijing));
+}

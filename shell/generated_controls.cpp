@@ -1,0 +1,92 @@
+#include "catalogue/globe.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+using Controls = std::vector<lv::Control*>;
+
+// One list of controls copied from a template into a container at start-up. A list is held
+// either by the controller (`own`) or by globe (`shared`). Entry i's click goes to the entry
+// itself (`on_entry`) and/or to its button child `child` (`on_child`), each told its own i.
+struct Generated {
+  const char* name;
+  Controls zhuye::*own = nullptr;
+  Controls* shared = nullptr;
+  lv::Kind kind;
+  int slot;
+  int container;
+  int count;
+  void (*on_entry)(zhuye&, int) = nullptr;
+  int child = 0;
+  void (*on_child)(zhuye&, int) = nullptr;
+  void (*setup)(zhuye&, lv::Control*, int) = nullptr;
+};
+
+using lv::Kind;
+
+// In creation order. Features fill in the click handlers as they land.
+const Generated kGenerated[] = {
+    {.name = "list_button_ditu", .own = &zhuye::list_button_ditu,
+     .kind = Kind::Button, .slot = 2, .container = 0, .count = 40},
+    {.name = "list_button_wupin", .own = &zhuye::list_button_wupin,
+     .kind = Kind::Button, .slot = 4, .container = 2, .count = 40},
+    {.name = "list_button_zhoahuan", .own = &zhuye::list_button_zhoahuan,
+     .kind = Kind::Button, .slot = 89, .container = 6, .count = 10},
+    {.name = "list_battle_player", .shared = &globe::list_battle_player,
+     .kind = Kind::Button, .slot = 19, .container = 4, .count = 12,
+     .setup = [](zhuye&, lv::Control* c, int i) { c->pos = {globe::zxxx[i], globe::zyyy[i], 0}; }},
+    {.name = "list_battle_text", .shared = &globe::list_battle_text,
+     .kind = Kind::Text, .slot = 9, .container = 4, .count = 24},
+    {.name = "list_button_juese_xz", .own = &zhuye::list_button_juese_xz,
+     .kind = Kind::Button, .slot = 0, .container = 5, .count = 40},
+    {.name = "list_button_juese_jt", .own = &zhuye::list_button_juese_jt,
+     .kind = Kind::Button, .slot = 0, .container = 11, .count = 30},
+    {.name = "list_button_shengxing_xz", .own = &zhuye::list_button_shengxing_xz,
+     .kind = Kind::Button, .slot = 0, .container = 7, .count = 50},
+    {.name = "list_button_nongtian_sz", .own = &zhuye::list_button_nongtian_sz,
+     .kind = Kind::Button, .slot = 51, .container = 8, .count = 20,
+     .setup = [](zhuye& z, lv::Control* c, int) { z.panel_dis(c, 1); }},
+    {.name = "list_button_chengjiu_sz", .own = &zhuye::list_button_chengjiu_sz,
+     .kind = Kind::Button, .slot = 56, .container = 9, .count = 10},
+    {.name = "list_image_wenyao_sz", .own = &zhuye::list_image_wenyao_sz,
+     .kind = Kind::Image, .slot = 17, .container = 10, .count = 20,
+     .setup = [](zhuye&, lv::Control* c, int) { zhuye::set_text(c, 0, "111"); }},
+    {.name = "list_button_shangdian", .own = &zhuye::list_button_shangdian,
+     .kind = Kind::Button, .slot = 104, .container = 12, .count = 10},
+};
+
+lv::Control* template_of(const zhuye& z, Kind kind, int slot) {
+  switch (kind) {
+    case Kind::Button: return z.button(slot);
+    case Kind::Image: return z.image(slot);
+    case Kind::Text: return z.text(slot);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void zhuye::chushihua_kongjian() {
+  for (const Generated& g : kGenerated) {
+    Controls& list = g.own ? this->*g.own : *g.shared;
+    host.scene().lists[g.name] = &list;
+    lv::Control* tmpl = template_of(*this, g.kind, g.slot);
+    lv::Control* parent = container(g.container);
+    if (!tmpl || !parent) continue;  // this scene has no such screen
+    for (int i = 0; i < g.count; ++i) {
+      lv::Control* c = lv::instantiate(*tmpl, *parent);
+      list.push_back(c);
+      if (g.setup) g.setup(*this, c, i);
+      if (g.on_entry) c->on_click([this, i, run = g.on_entry] { run(*this, i); });
+      if (g.on_child)
+        if (auto* b = c->button_child(g.child)) b->on_click([this, i, run = g.on_child] { run(*this, i); });
+    }
+  }
+  // Lists filled later or by hand, so scripts can reach them too.
+  auto& lists = host.scene().lists;
+  lists["list_button_juese"] = &list_button_juese;
+  lists["list_button_candan"] = &list_button_candan;
+  lists["list_button_nongtian_caidan"] = &list_button_nongtian_caidan;
+  lists["list_image_chengzhen_sz"] = &list_image_chengzhen_sz;
+  lists["texts_list"] = &texts_list;
+}

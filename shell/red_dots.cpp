@@ -1,0 +1,48 @@
+#include <map>
+
+#include "catalogue/globe.h"
+#include "shell/zhuye.h"
+
+void zhuye::chushihua_red() {
+  const auto& stacks = wp_data.wupin_sz;
+  if (stacks.empty()) return;
+  // A dot is only updated when a stack it depends on is present; the last stack of an id counts.
+  std::map<int32_t, int64_t> held;
+  for (const auto& w : stacks) held[w.wid] = w.count;
+  auto has = [&](int32_t wid) { return held.count(wid) > 0; };
+  auto c = [&](int32_t wid) { return has(wid) ? held[wid] : 0; };
+
+  const bool K = c(2) >= 10;
+  const bool S = c(14) >= 2 * static_cast<int64_t>(shangdian_data.zhaohuan_level) + 2;
+  const bool B = c(12) >= 1;
+  std::array<bool, 5> I{};
+  bool any_I = false, any_I_stack = false;
+  for (int k = 0; k < 5; ++k) {
+    const int32_t level = nongtian_sz.mingwen[k];
+    const bool raisable = level >= 0 && level < static_cast<int>(globe::mingwen_sx_need.size());
+    I[k] = raisable && c(5 + k) >= globe::mingwen_sx_need[raisable ? level : 0];
+    any_I = any_I || I[k];
+    any_I_stack = any_I_stack || has(5 + k);
+  }
+  const bool A = false;  // no achievement can be claimed before the achievements screen exists
+  const bool F = !shangdian_data.sp_sz.empty() && shangdian_data.sp_sz[0].shuliang != 0;
+  const bool U = c(3) >= 1 || c(13) >= 1 || c(15) >= 1;
+
+  if (has(2)) ren_dis(button(30), K);
+  if (has(14)) ren_dis(button(108), S);
+  if (has(2) || has(14)) ren_dis(button(9), K || S);
+  if (has(12))
+    for (int n : {49, 52, 53}) ren_dis(button(n), B);
+  for (int k = 0; k < 5; ++k)
+    if (has(5 + k)) ren_dis(button(57 + k), I[k]);
+  if (any_I_stack) ren_dis(button(47), any_I);
+  ren_dis(button(48), A);
+  ren_dis(button(10), B || any_I || A);
+  ren_dis(button(103), F);
+  if (!list_button_shangdian.empty()) ren_dis(list_button_shangdian[0], F);
+  if (has(3) || has(13) || has(15)) ren_dis(button(7), U);
+}
+
+void zhuye::chushihua_yanse() {
+  for (int n : {9, 30, 108, 47, 10, 49, 52, 53, 57, 58, 59, 60, 61, 48}) ren_dis(button(n), 0);
+}
