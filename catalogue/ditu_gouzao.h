@@ -6,7 +6,7 @@
 #include <string>
 
 struct ditu_gouzao {
-  std::string name;
+  std::string name{};
   int32_t x = 0;
   int32_t y = 0;
   // Neighbour map index per direction, -1 where there is none.

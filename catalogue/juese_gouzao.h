@@ -6,7 +6,7 @@
 
 struct juese_gouzao {
   int32_t jid = 0;
-  std::string name;
-  std::string miaoshu_jineng;
+  std::string name{};
+  std::string miaoshu_jineng{};
   int32_t zhiye = 0;  // class 0 to 4
 };

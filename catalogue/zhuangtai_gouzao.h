@@ -4,7 +4,7 @@
 #include <string>
 
 struct zhuangtai_gouzao {
-  std::string name;
-  std::string name_dis;  // one-character tag shown on a battle slot
-  std::string miaoshu;
+  std::string name{};
+  std::string name_dis{};  // one-character tag shown on a battle slot
+  std::string miaoshu{};
 };
