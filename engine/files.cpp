@@ -58,7 +58,8 @@ std::optional<std::string> FileStore::read(const std::string& name, std::string*
                                            size_t max_bytes) const {
   if (!plain_name(name, err)) return std::nullopt;
   const std::string p = path(name);
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a pipe planted under the name must not hang the game; regular files ignore it.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     set_err(err, "cannot open", p, errno);
     return std::nullopt;

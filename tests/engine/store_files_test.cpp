@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +44,7 @@ TEST(StoreFiles, OnlyPlainNamesReachTheDirectory) {
   EXPECT_TRUE(t.names() == std::set<std::string>{"data"});
 }
 
-TEST(StoreFiles, ReadRefusesFilesAboveTheCap) {
+TEST(StoreFiles, ReadRefusesOversizedAndSpecialFiles) {
   TempDir t;
   lv::FileStore fs(t.dir);
   ASSERT_TRUE(fs.write("big", std::string(1001, 'x')));
@@ -51,6 +52,10 @@ TEST(StoreFiles, ReadRefusesFilesAboveTheCap) {
   EXPECT_FALSE(fs.read("big", &err, 1000));
   EXPECT_NE(err.find("too large"), std::string::npos) << err;
   EXPECT_EQ(fs.read("big", nullptr, 1001)->size(), 1001u);
+
+  ASSERT_EQ(mkfifo((t.dir + "/pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(fs.exists("pipe"));
+  EXPECT_FALSE(fs.read("pipe")) << "a pipe must not block the reader";
 }
 
 std::string version(int k) { return std::to_string(k) + ":" + std::string(200000, static_cast<char>('a' + k % 26)) + "."; }
