@@ -148,6 +148,12 @@ class zhuye {
   void ditu_dis();
   void ditu_click(int32_t sz, int32_t dian);
 
+  // ---- Adventure: hero stats (adventure/shuxing_jisuan.cpp) -----------------------------
+  // A combatant from a hero record: sty 0 the player's (with this controller's inscriptions
+  // and emblems), 1 an enemy. The type is adventure/shuxing_obj.h.
+  struct shuxing_obj shuxing_jisuan(const juese& jobj, int32_t sty) const;
+  static int32_t leveltoxingxing(int32_t sz);
+
   // ---- Adventure: battle set-up, settlement and sweep (adventure/) -----------------------
   void jinruzhandou();
   void ditu_bat_chushihua();
