@@ -27,7 +27,8 @@ using lv::Kind;
 // In creation order. Features fill in the click handlers as they land.
 const Generated kGenerated[] = {
     {.name = "list_button_ditu", .own = &zhuye::list_button_ditu,
-     .kind = Kind::Button, .slot = 2, .container = 0, .count = 40},
+     .kind = Kind::Button, .slot = 2, .container = 0, .count = 40,
+     .on_entry = [](zhuye& z, int i) { z.ditu_click(i, 0); }},
     {.name = "list_button_wupin", .own = &zhuye::list_button_wupin,
      .kind = Kind::Button, .slot = 4, .container = 2, .count = 40},
     {.name = "list_button_zhoahuan", .own = &zhuye::list_button_zhoahuan,
@@ -38,7 +39,8 @@ const Generated kGenerated[] = {
     {.name = "list_battle_text", .shared = &globe::list_battle_text,
      .kind = Kind::Text, .slot = 9, .container = 4, .count = 24},
     {.name = "list_button_juese_xz", .own = &zhuye::list_button_juese_xz,
-     .kind = Kind::Button, .slot = 0, .container = 5, .count = 40},
+     .kind = Kind::Button, .slot = 0, .container = 5, .count = 40,
+     .on_entry = [](zhuye& z, int i) { z.shangzhen_click(i); }},
     {.name = "list_button_juese_jt", .own = &zhuye::list_button_juese_jt,
      .kind = Kind::Button, .slot = 0, .container = 11, .count = 30},
     {.name = "list_button_shengxing_xz", .own = &zhuye::list_button_shengxing_xz,
