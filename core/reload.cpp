@@ -71,10 +71,13 @@ void zhuye::reload_wp() {
 void zhuye::reload_juese() {
   juese_data = load<::juese_data>(*this, "juese.json");
   if (juese_data) return;
-  // The choice shows the catalogue's first three heroines: portrait image 1, name text 0.
+  // The choice shows the catalogue's first three heroines: portrait image 1, class icon image 2,
+  // name text 0.
   for (int j = 0; j < 3 && j < static_cast<int>(globe::juese_gouzao_sz.size()); ++j) {
+    const juese_gouzao& h = globe::juese_gouzao_sz[j];
     set_picture(button(11 + j), 1, "juese/" + std::to_string(j));
-    set_text(button(11 + j), 0, globe::juese_gouzao_sz[j].name);
+    set_picture(button(11 + j), 2, "zy" + std::to_string(h.zhiye));
+    set_text(button(11 + j), 0, h.name);
   }
   panel_dis(button(14), 1);
 }

@@ -37,6 +37,12 @@ void zhuye::time_dis() {
 }
 
 void zhuye::FixedUpdate() {
+  if (globe::jiesuan != -1) {
+    const int32_t result = globe::jiesuan;
+    globe::jiesuan = -1;
+    jiesuan(result);
+  }
+
   if (globe::time_js != -1 && ++int_50 >= kTicksPerCountedSecond) {
     int_50 = 0;
     if (tima_data.time < INT32_MAX) ++tima_data.time;

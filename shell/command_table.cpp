@@ -47,6 +47,10 @@ const Command kCommands[] = {
     {.n = 96,  .run = hide<96>},
     {.n = 83,  .run = hide<83>},
     {.n = 82,  .run = hide<74>},
+    {.n = 72,  .run = [](zhuye& z) {
+       z.candai_dis(0);
+       hide<69>(z);
+     }},
     {.n = 69,  .run = hide<69>},
     {.n = 64,  .run = hide<64>},
     {.n = 62,  .run = hide<62>},
@@ -57,6 +61,10 @@ const Command kCommands[] = {
     {.n = 28,  .run = hide<28>},
     {.n = 1,   .run = hide<1>},
     {.n = 20,  .run = hide<21>},
+    {.n = 17,  .run = [](zhuye& z) {
+       hide<16>(z);
+       z.juese_dis_all(z.chakan_int);
+     }},
     {.n = 11,  .run = [](zhuye& z) { z.xuanze_juese(0); }},
     {.n = 12,  .run = [](zhuye& z) { z.xuanze_juese(1); }},
     {.n = 13,  .run = [](zhuye& z) { z.xuanze_juese(2); }},

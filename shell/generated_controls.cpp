@@ -71,6 +71,7 @@ lv::Control* template_of(const zhuye& z, Kind kind, int slot) {
 void zhuye::chushihua_kongjian() {
   for (const Generated& g : kGenerated) {
     Controls& list = g.own ? this->*g.own : *g.shared;
+    list.clear();  // a second start in one process must not keep copies of a scene now gone
     host.scene().lists[g.name] = &list;
     lv::Control* tmpl = template_of(*this, g.kind, g.slot);
     lv::Control* parent = container(g.container);
