@@ -99,7 +99,7 @@ shuxing_obj shuxing_jisuan(const juese& jobj, int32_t sty, const nongtian_data& 
   const int32_t t = g >= 12 ? 2 : g >= 8 ? 1 : L >= 100 ? 0 : -1;
   if (t >= 0 && known) o.*kFourthField[jobj.jid] += globe::bat_jineng_gl4[jobj.jid][t];
 
-  switch (o.zhiye) {
+  switch (known ? o.zhiye : -1) {
     case 0: P[0] += 10; break;
     case 1: o.nl += 30; break;
     case 2: P[3] += 20; break;

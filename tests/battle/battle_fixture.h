@@ -1,0 +1,135 @@
+#pragma once
+// A battle screen built in code: the 12 unit views with their bars, badges and effects, the 24
+// floating texts, the banner, round text and log, wired into globe like start-up does. Tests play
+// battles on it headless. Destroying it unhooks globe again.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "adventure/shuxing_obj.h"
+#include "battle/bat_sudu.h"
+#include "battle/battle.h"
+#include "battle/kaizhan.h"
+#include "catalogue/globe.h"
+#include "engine/control.h"
+#include "engine/random.h"
+#include "shell/effect_behaviours.h"
+
+struct BattleScreen {
+  std::unique_ptr<lv::Control> screen = std::make_unique<lv::Control>(lv::Kind::Container, "screen");
+  lv::Random rng;
+  battle b{rng};
+
+  explicit BattleScreen(uint64_t seed = 1) : rng(seed) {
+    globe::chushihua_zhuangtai();
+    globe::chushihua_juese();
+    globe::chushihua_jineng();
+    globe::list_battle_player.clear();
+    globe::list_battle_text.clear();
+    for (int s = 0; s < 12; ++s) {
+      auto view = std::make_unique<lv::Control>(lv::Kind::Button, "unit" + std::to_string(s));
+      view->pos = {globe::zxxx[s], globe::zyyy[s], 0};
+      for (int k = 0; k < 15; ++k) {
+        auto im = std::make_unique<lv::Control>(lv::Kind::Image);
+        if (k >= 10) im->add_child(std::make_unique<lv::Control>(lv::Kind::Text));
+        view->add_child(std::move(im));
+      }
+      auto pulse = std::make_unique<hong_bai>();
+      pulse->ima2 = view->image_child(1);
+      view->add_behaviour(std::move(pulse));
+      auto fade = std::make_unique<jianyin2>();
+      fade->but = view.get();
+      view->add_behaviour(std::move(fade));
+      globe::list_battle_player.push_back(screen->add_child(std::move(view)));
+    }
+    for (int i = 0; i < 24; ++i) {
+      auto t = std::make_unique<lv::Control>(lv::Kind::Text);
+      t->group = {.alpha = 0, .interactable = false, .blocks = false};
+      auto rise = std::make_unique<jianyin>();
+      rise->obj = t.get();
+      t->add_behaviour(std::move(rise));
+      globe::list_battle_text.push_back(screen->add_child(std::move(t)));
+    }
+    auto banner = std::make_unique<lv::Control>(lv::Kind::Text, "banner");
+    auto slow = std::make_unique<jianyin2>();
+    slow->but = banner.get();
+    banner->add_behaviour(std::move(slow));
+    globe::jineng_name = screen->add_child(std::move(banner));
+    globe::huihe_txt = screen->add_child(std::make_unique<lv::Control>(lv::Kind::Text, "round"));
+    globe::rizhi_txt = screen->add_child(std::make_unique<lv::Control>(lv::Kind::Text, "log"));
+    globe::bating = false;
+    globe::jiesuan = -1;
+    globe::zhuiji = false;
+    globe::zhuiji_id_sz.clear();
+    globe::bat_rizhi_sz.clear();
+  }
+
+  ~BattleScreen() {
+    globe::list_battle_player.clear();
+    globe::list_battle_text.clear();
+    globe::jineng_name = globe::huihe_txt = globe::rizhi_txt = nullptr;
+    globe::bating = false;
+    globe::list_players.clear();
+    globe::list_enemys.clear();
+    globe::list_bat_sudu_sz.clear();
+    globe::zhuiji = false;
+    globe::zhuiji_id_sz.clear();
+  }
+
+  lv::Control* view(int slot) const { return globe::list_battle_player[slot]; }
+  shuxing_obj& unit(int slot) { return *battle::danwei(slot); }
+
+  // Prepares a battle and lets the engine act on the two sides directly, as the loop does.
+  void start(std::vector<shuxing_obj> players, std::vector<shuxing_obj> enemys) {
+    kaizhan(std::move(players), std::move(enemys));
+    b.subject_sz = &globe::list_players;
+    b.target_sz = &globe::list_enemys;
+  }
+  // The side of `slot` acts on the other side in the next direct call.
+  void acting(int slot) {
+    b.subject_sz = slot < 6 ? &globe::list_players : &globe::list_enemys;
+    b.target_sz = slot < 6 ? &globe::list_enemys : &globe::list_players;
+  }
+  // Living foes of the acting side, as the loop hands them to an action.
+  std::vector<int32_t> foes() const {
+    std::vector<int32_t> e;
+    for (size_t i = 0; i < b.target_sz->size(); ++i)
+      if ((*b.target_sz)[i].hp > 0) e.push_back(static_cast<int32_t>(i));
+    return e;
+  }
+
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) b.FixedUpdate();
+  }
+  // Ticks until the result is posted; returns the ticks taken (or -1 past the limit).
+  int play(int limit = 1000000) {
+    for (int t = 1; t <= limit; ++t) {
+      b.FixedUpdate();
+      if (!globe::bating) return t;
+    }
+    return -1;
+  }
+};
+
+// A combatant with plain numbers; everything else at its defaults.
+inline shuxing_obj danwei_of(int jid, float atk, float def, float hp, float sudu, int xingxing = 0) {
+  shuxing_obj u;
+  u.jid = jid;
+  u.atk = atk;
+  u.def = def;
+  u.hp = u.maxhp = hp;
+  u.sudu = sudu;
+  u.xingxing = xingxing;
+  u.nl = 0;
+  return u;
+}
+
+// The first seed whose first percent draw (1 to 100) satisfies `want`, so a test can fix how a
+// roll falls.
+inline uint64_t seed_where(const std::function<bool(int)>& want) {
+  for (uint64_t s = 1;; ++s) {
+    lv::Random r(s);
+    if (want(r.range(1, 101))) return s;
+  }
+}
