@@ -96,6 +96,7 @@ class Control {
   bool wrap = true;
   bool bold = false;
   bool shrink_to_fit = false;           // scale the font down until the text fits its box
+  float line_spacing = 1;               // multiplies the font's own line height
   std::optional<std::pair<Color, Color>> gradient;  // top, bottom
   std::optional<Color> outline;
 

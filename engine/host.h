@@ -27,6 +27,7 @@ struct HostOptions {
   uint64_t seed = 0;     // 0: seeded from the clock
   bool seeded = false;
   std::string scene = "";  // empty: the repository's assets/scene/main.json
+  std::string assets_dir;  // empty: the repository's assets/ (pictures are in its pictures/)
   int window_w = 540, window_h = 960;
 };
 
@@ -55,8 +56,12 @@ class Host {
   // Advances one fixed tick: tickers, then every behaviour in the scene (depth-first), then
   // any delayed routine that is due.
   void tick();
-  // Draws a frame (runs frame behaviours first). Headless draws into the off-screen canvas.
+  // Runs the frame behaviours, then draws a frame. Headless, the off-screen canvas is drawn
+  // when a picture of it is taken, from the scene as it is then.
   void frame();
+  // Runs `n` fixed ticks, each followed by a frame; with a window, paced at 50 a second and
+  // handling its events. Stops early once quitting.
+  void advance(int64_t n);
 
   // Taps canvas point (x, y) with origin top-left, y down. Returns the button clicked, or null.
   Control* tap(float x, float y);
@@ -64,6 +69,9 @@ class Host {
   Control* hit(float x, float y);
 
   bool save_png(const std::string& path, std::string& err);
+
+  // The input field that typed text goes to (set by tapping one), or null.
+  Control* focused() const;
 
   // Runs until quit (window) or until the script ends. Returns the process exit status.
   int run();

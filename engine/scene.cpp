@@ -182,6 +182,10 @@ const Property kProperties[] = {
      }},
     {.key = "wrap", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) { c.wrap = boolean(v, w); }},
     {.key = "bold", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) { c.bold = boolean(v, w); }},
+    {.key = "line_spacing", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+       c.line_spacing = number(v, w);
+       if (c.line_spacing < 0.5f || c.line_spacing > 4) w.fail("line spacing runs from 0.5 to 4");
+     }},
     {.key = "shrink_to_fit", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) { c.shrink_to_fit = boolean(v, w); }},
     {.key = "gradient", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
        if (v.is_null()) {

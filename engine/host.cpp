@@ -1,0 +1,459 @@
+#include "engine/host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <mutex>
+#include <unordered_set>
+
+#include "engine/log.h"
+#include "engine/render_canvas.h"
+#include "engine/script_runner.h"
+#include "engine/text_fonts.h"
+
+namespace lv {
+
+namespace {
+
+constexpr double kTick = 1.0 / kTicksPerSecond;
+constexpr int kMaxCatchUp = 10;  // ticks run in one frame after a stall; the rest are skipped
+
+std::atomic<bool> interrupted{false};
+extern "C" void on_signal(int) { interrupted = true; }
+
+double wall() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string repo_assets() { return std::string(LUMIVAR_SOURCE_DIR) + "/assets"; }
+
+}  // namespace
+
+struct Host::Impl {
+  FontSet fonts;  // first member: outlives every canvas that draws with it
+  bool fonts_tried = false;
+  std::unique_ptr<PictureSource> pictures;
+
+  bool video = false;  // our hold on SDL's video subsystem
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  std::unique_ptr<Canvas> canvas;
+
+  // The off-screen 1080 x 1920 canvas that pictures of the screen are taken from.
+  SDL_Surface* shot_surface = nullptr;
+  SDL_Renderer* shot_renderer = nullptr;
+  std::unique_ptr<Canvas> shot_canvas;
+
+  std::mutex pending_mu;  // delayed routines may be asked for from another thread
+  uint64_t skipped = 0;   // ticks dropped after a stall; host time still counts them
+  double next_tick_at = 0;
+
+  Control* focus = nullptr;
+  uint64_t focus_epoch = 0;
+  Control* pressed = nullptr;  // the button under a press, clicked if the release is on it too
+  uint64_t pressed_epoch = 0;
+  bool awake = false;
+
+  ~Impl() {
+    canvas.reset();
+    shot_canvas.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (shot_renderer) SDL_DestroyRenderer(shot_renderer);
+    if (shot_surface) SDL_FreeSurface(shot_surface);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void need_fonts() {
+    if (fonts_tried) return;
+    fonts_tried = true;
+    std::string err;
+    if (!fonts.open(err)) log::error("texts cannot be drawn: " + err);
+    else if (!err.empty()) log::error(err);
+  }
+
+  bool need_video(bool headless, std::string& err) {
+    if (video) return true;
+    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches are handled as touches, not twice
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      err = std::string("cannot start SDL video: ") + SDL_GetError();
+      return false;
+    }
+    video = true;
+    return true;
+  }
+
+  bool open_window(const HostOptions& opt, std::string& err) {
+    if (window) return true;
+    if (!need_video(false, err)) return false;
+    window = SDL_CreateWindow("Lumivar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.window_w, opt.window_h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      err = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window, 270, 480);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+      log::warn(std::string("no hardware renderer (") + SDL_GetError() + "); drawing in software");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+      err = std::string("cannot create a renderer: ") + SDL_GetError();
+      return false;
+    }
+    SDL_RendererInfo info;
+    vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    if (awake) SDL_DisableScreenSaver();
+    need_fonts();
+    canvas = std::make_unique<Canvas>(renderer, fonts, *pictures);
+    return true;
+  }
+
+  bool open_shot_canvas(std::string& err) {
+    if (shot_canvas) return true;
+    shot_surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot_surface) shot_renderer = SDL_CreateSoftwareRenderer(shot_surface);
+    if (!shot_renderer) {
+      err = std::string("cannot create the off-screen canvas: ") + SDL_GetError();
+      return false;
+    }
+    need_fonts();
+    shot_canvas = std::make_unique<Canvas>(shot_renderer, fonts, *pictures);
+    shot_canvas->set_output(kCanvasW, kCanvasH);
+    return true;
+  }
+
+  // Window pixels to canvas units (origin top-left).
+  void window_to_canvas(float wx, float wy, float& x, float& y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    canvas->to_canvas(wx * ow / std::max(1, ww), wy * oh / std::max(1, wh), x, y);
+  }
+};
+
+Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(opt)) {
+  main_thread_ = std::this_thread::get_id();
+  files_ = std::make_unique<FileStore>(opt_.data_dir.empty() ? default_data_dir() : opt_.data_dir);
+  log::open_file(files_->path("lumivar.log"));
+  uint64_t seed = opt_.seed;
+  if (!opt_.seeded) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  rng_.reseed(seed);
+  const std::string assets = opt_.assets_dir.empty() ? repo_assets() : opt_.assets_dir;
+  impl_->pictures = std::make_unique<PictureSource>(assets + "/pictures");
+}
+
+Host::~Host() = default;
+
+bool Host::load_scene(std::string& err) {
+  const std::string path = opt_.scene.empty() ? repo_assets() + "/scene/main.json" : opt_.scene;
+  impl_->focus = nullptr;
+  impl_->pressed = nullptr;
+  return scene_.load(path, behaviours_, err);
+}
+
+// ---- Time ----------------------------------------------------------------------------------
+
+void Host::after(double seconds, std::function<void()> fn) {
+  if (!fn) return;
+  // Due times are whole ticks, so a wait of S seconds ends on the tick it should, whatever the
+  // rounding of S.
+  double wait = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e7) : 0.0;
+  const auto ticks = static_cast<uint64_t>(std::max(0.0, std::ceil(wait * kTicksPerSecond - 1e-6)));
+  std::lock_guard<std::mutex> lock(impl_->pending_mu);
+  const uint64_t now = tick_count_ + impl_->skipped;
+  pending_.push_back({static_cast<double>(now + ticks) / kTicksPerSecond, seq_++, std::move(fn)});
+}
+
+namespace {
+
+void collect_behaviours(Control& c, std::vector<Behaviour*>& out) {
+  if (c.is_template) return;
+  for (auto& b : c.behaviours()) out.push_back(b.get());
+  for (auto& ch : c.children()) collect_behaviours(*ch, out);
+}
+
+// Runs `step` on every behaviour of the scene, depth-first, starting each one first. Game code
+// may add or remove controls meanwhile: after a removal the list is made again and whatever
+// already ran this round is skipped.
+template <class Step>
+void for_each_behaviour(Control& root, Step step) {
+  std::vector<Behaviour*> list;
+  collect_behaviours(root, list);
+  std::unordered_set<Behaviour*> done;
+  uint64_t epoch = tree_removals();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (tree_removals() != epoch) {
+      epoch = tree_removals();
+      std::vector<Behaviour*> fresh;
+      collect_behaviours(root, fresh);
+      list.assign(fresh.begin(), fresh.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [&](Behaviour* b) { return done.count(b) > 0; }),
+                 list.end());
+      i = 0;
+      if (list.empty()) break;
+    }
+    Behaviour* b = list[i];
+    done.insert(b);
+    if (!b->started) {
+      b->started = true;
+      b->start();
+      if (tree_removals() != epoch) continue;  // start() removed controls: b may be gone
+    }
+    step(b);
+  }
+}
+
+}  // namespace
+
+void Host::tick() {
+  ++tick_count_;
+  time_ = static_cast<double>(tick_count_ + impl_->skipped) / kTicksPerSecond;
+  // Tickers added while ticking start on the next tick.
+  const size_t n = tickers_.size();
+  for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
+    auto fn = tickers_[i];
+    fn();
+  }
+  for_each_behaviour(scene_.root(), [](Behaviour* b) { b->fixed_tick(); });
+
+  std::vector<Pending> due;
+  {
+    std::lock_guard<std::mutex> lock(impl_->pending_mu);
+    auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > time_ + 1e-9; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
+    pending_.erase(split, pending_.end());
+  }
+  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& p : due) p.fn();
+}
+
+void Host::frame() {
+  for_each_behaviour(scene_.root(), [](Behaviour* b) { b->frame(); });
+  if (!impl_->canvas) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  impl_->canvas->set_output(w, h);
+  impl_->canvas->draw(scene_.root(), focused());
+  SDL_RenderPresent(impl_->renderer);
+}
+
+// ---- Taps ----------------------------------------------------------------------------------
+
+namespace {
+
+// The topmost control under (x, y) in centred canvas units: the last in drawing order.
+void hit_walk(Control& c, float x, float y, Vec3 ws, float px, float py, Control*& best) {
+  if (c.is_template || c.group.alpha <= 0 || !c.group.blocks) return;  // nothing below can be hit
+  const float hw = c.w * std::fabs(ws.x) / 2, hh = c.h * std::fabs(ws.y) / 2;
+  if (c.raycast && px >= x - hw && px <= x + hw && py >= y - hh && py <= y + hh) best = &c;
+  for (auto& child : c.children()) {
+    const Control& k = *child;
+    hit_walk(*child, x + k.pos.x * ws.x, y + k.pos.y * ws.y, {ws.x * k.scale.x, ws.y * k.scale.y, ws.z * k.scale.z},
+             px, py, best);
+  }
+}
+
+Control* button_for(Control* hit) {
+  for (Control* c = hit; c; c = c->parent())
+    if (c->kind == Kind::Button && c->effectively_interactable()) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+Control* Host::hit(float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return nullptr;
+  Control& root = scene_.root();
+  Control* best = nullptr;
+  hit_walk(root, root.pos.x, root.pos.y, root.scale, x - kCanvasW / 2.0f, kCanvasH / 2.0f - y, best);
+  return best;
+}
+
+Control* Host::tap(float x, float y) {
+  Control* h = hit(x, y);
+  if (h && h->kind == Kind::Input && h->effectively_interactable()) {
+    impl_->focus = h;
+    impl_->focus_epoch = tree_removals();
+    if (impl_->window) SDL_StartTextInput();
+  } else if (impl_->focus) {
+    impl_->focus = nullptr;
+    if (impl_->window) SDL_StopTextInput();
+  }
+  Control* b = button_for(h);
+  if (b) b->click();
+  return b;
+}
+
+Control* Host::focused() const {
+  // A removal anywhere may have taken the field with it.
+  if (impl_->focus && impl_->focus_epoch != tree_removals()) impl_->focus = nullptr;
+  return impl_->focus;
+}
+
+bool Host::save_png(const std::string& path, std::string& err) {
+  if (!impl_->open_shot_canvas(err)) return false;
+  impl_->shot_canvas->draw(scene_.root(), focused());
+  SDL_RenderPresent(impl_->shot_renderer);
+  if (IMG_SavePNG(impl_->shot_surface, path.c_str()) != 0) {
+    err = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+void Host::keep_screen_awake() {
+  impl_->awake = true;
+  if (impl_->window) SDL_DisableScreenSaver();
+}
+
+// Nothing pauses the game when its window loses focus, so there is nothing to turn off.
+void Host::run_in_background() {}
+
+// ---- Running -------------------------------------------------------------------------------
+
+namespace {
+
+void type_into(Control* field, const char* utf8) {
+  if (field && field->text.size() < 4096) field->text += utf8;
+}
+
+void erase_last_char(Control* field) {
+  if (!field || field->text.empty()) return;
+  size_t n = field->text.size() - 1;
+  while (n > 0 && (static_cast<unsigned char>(field->text[n]) & 0xC0) == 0x80) --n;
+  field->text.erase(n);
+}
+
+}  // namespace
+
+void Host::advance(int64_t n) {
+  for (int64_t i = 0; i < n && !quit_; ++i) {
+    if (impl_->window) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) quit_ = true;
+      if (quit_) break;
+    }
+    if (interrupted) {
+      quit_ = true;
+      break;
+    }
+    tick();
+    frame();
+    if (impl_->window || opt_.script.empty()) {
+      // Paced like play, so a scripted run with a window can be watched.
+      const double now = wall();
+      if (impl_->next_tick_at <= 0 || now - impl_->next_tick_at > 0.5) impl_->next_tick_at = now;
+      impl_->next_tick_at += kTick;
+      const double ahead = impl_->next_tick_at - wall();
+      if (ahead > 0) SDL_Delay(static_cast<Uint32>(ahead * 1000));
+    }
+  }
+}
+
+int Host::run() {
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+  try {
+    std::string err;
+    if (!opt_.headless && !impl_->open_window(opt_, err)) {
+      log::error(err + " (try --headless)");
+      return 1;
+    }
+    if (opt_.headless) {
+      std::string ignored;
+      impl_->need_video(true, ignored);
+    }
+    if (!opt_.script.empty()) return run_script(*this, opt_.script);
+    if (opt_.headless) {
+      while (!quit_ && !interrupted) advance(1);
+      return 0;
+    }
+
+    double last = wall(), acc = 0;
+    while (!quit_ && !interrupted) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        float x = 0, y = 0;
+        switch (e.type) {
+          case SDL_QUIT:
+            quit_ = true;
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+          case SDL_MOUSEBUTTONUP:
+          case SDL_FINGERDOWN:
+          case SDL_FINGERUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+              if (e.button.button != SDL_BUTTON_LEFT) break;
+              impl_->window_to_canvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+            } else {
+              int ww = 1, wh = 1;
+              SDL_GetWindowSize(impl_->window, &ww, &wh);
+              impl_->window_to_canvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
+            }
+            if (down) {
+              impl_->pressed = button_for(hit(x, y));
+              impl_->pressed_epoch = tree_removals();
+            } else {
+              // A tap is a press and a release on the same button, as on a phone.
+              Control* p = impl_->pressed;
+              impl_->pressed = nullptr;
+              if (p && impl_->pressed_epoch == tree_removals() && button_for(hit(x, y)) == p) tap(x, y);
+            }
+            break;
+          }
+          case SDL_TEXTINPUT:
+            type_into(focused(), e.text.text);
+            break;
+          case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) erase_last_char(focused());
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+              impl_->focus = nullptr;
+              SDL_StopTextInput();
+            }
+            break;
+          default:
+            break;
+        }
+      }
+      const double now = wall();
+      acc += std::min(now - last, 5.0);
+      last = now;
+      int ran = 0;
+      while (acc >= kTick && !quit_) {
+        if (ran == kMaxCatchUp) {
+          // A long stall (a dragged window, a slow disk): drop the backlog, keep host time true.
+          const auto lost = static_cast<uint64_t>(acc / kTick);
+          impl_->skipped += lost;
+          acc -= lost * kTick;
+          break;
+        }
+        tick();
+        acc -= kTick;
+        ++ran;
+      }
+      frame();
+      if (!impl_->vsync) SDL_Delay(8);
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    log::error(std::string("stopped by an unexpected error: ") + e.what());
+    return 1;
+  }
+}
+
+}  // namespace lv

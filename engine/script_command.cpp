@@ -1,0 +1,140 @@
+#include "engine/script_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace lv {
+
+namespace {
+
+constexpr int64_t kMaxTicks = 50LL * 60 * 60 * 24 * 7;  // a week of play in one command is plenty
+
+std::string trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  const size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+bool whole(const std::string& s, int64_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool real(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool identifier(const std::string& s) {
+  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+}  // namespace
+
+const char* slot_array_name(SlotArray a) {
+  switch (a) {
+    case SlotArray::Button: return "button";
+    case SlotArray::Image: return "image";
+    case SlotArray::Text: return "text";
+    case SlotArray::Container: return "container";
+  }
+  return "?";
+}
+
+bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& err) {
+  out = {};
+  const std::string line = trim(raw);
+  if (line.empty() || line[0] == '#') return true;
+  std::istringstream in(line);
+  std::string op;
+  in >> op;
+  std::vector<std::string> args;
+  for (std::string a; in >> a;) args.push_back(a);
+
+  if (op == "shot" || op == "dump") {
+    const std::string file = trim(line.substr(op.size()));
+    if (file.empty()) {
+      err = op + " needs a file name";
+      return false;
+    }
+    out.op = op == "shot" ? ScriptCommand::Op::Shot : ScriptCommand::Op::Dump;
+    out.file = file;
+    return true;
+  }
+  if (op == "tick") {
+    if (args.size() != 1 || !whole(args[0], out.ticks) || out.ticks < 0 || out.ticks > kMaxTicks) {
+      err = "tick needs a whole number of ticks from 0 to " + std::to_string(kMaxTicks);
+      return false;
+    }
+    out.op = ScriptCommand::Op::Tick;
+    return true;
+  }
+  if (op == "wait") {
+    double s = 0;
+    if (args.size() != 1 || !real(args[0], s) || s < 0 || s * 50 > kMaxTicks) {
+      err = "wait needs a number of seconds, at least 0";
+      return false;
+    }
+    out.op = ScriptCommand::Op::Tick;
+    out.ticks = std::llround(s * 50);
+    return true;
+  }
+  if (op == "tap") {
+    if (args.size() != 2 || !real(args[0], out.x) || !real(args[1], out.y)) {
+      err = "tap needs two numbers: X Y";
+      return false;
+    }
+    out.op = ScriptCommand::Op::Tap;
+    return true;
+  }
+  if (op == "click") {
+    if (args.size() != 2 && args.size() != 4) {
+      err = "click needs a slot (button N, image N, text N, container N) or a list entry (LIST I), then optionally child K";
+      return false;
+    }
+    ScriptTarget& t = out.target;
+    static const std::pair<const char*, SlotArray> arrays[] = {{"button", SlotArray::Button},
+                                                                {"image", SlotArray::Image},
+                                                                {"text", SlotArray::Text},
+                                                                {"container", SlotArray::Container}};
+    bool slot = false;
+    for (auto& [name, a] : arrays)
+      if (args[0] == name) {
+        slot = true;
+        t.array = a;
+      }
+    if (!slot) {
+      if (!identifier(args[0])) {
+        err = "\"" + args[0] + "\" is neither a slot kind nor a list name";
+        return false;
+      }
+      t.is_list = true;
+      t.list = args[0];
+    }
+    if (!whole(args[1], t.index) || t.index < 0) {
+      err = "\"" + args[1] + "\" is not an index (a whole number from 0)";
+      return false;
+    }
+    if (args.size() == 4) {
+      if (args[2] != "child" || !whole(args[3], t.child) || t.child < 0) {
+        err = "after the target, only \"child K\" may follow (K a whole number from 0)";
+        return false;
+      }
+    }
+    out.op = ScriptCommand::Op::Click;
+    return true;
+  }
+  err = "unknown command \"" + op + "\" (tick, wait, tap, click, shot, dump)";
+  return false;
+}
+
+}  // namespace lv

@@ -1,0 +1,35 @@
+#pragma once
+// One line of a play script, parsed. The commands:
+//   tick N | wait S | tap X Y | shot FILE | dump FILE
+//   click button|image|text|container N [child K] | click LIST I [child K]
+// Blank lines and lines starting with '#' do nothing.
+
+#include <cstdint>
+#include <string>
+
+namespace lv {
+
+enum class SlotArray { Button, Image, Text, Container };
+
+struct ScriptTarget {
+  bool is_list = false;
+  SlotArray array = SlotArray::Button;  // a slot, when !is_list
+  std::string list;                     // a generated list's field name, when is_list
+  int64_t index = 0;
+  int64_t child = -1;  // button child K of the target, or -1 for the target itself
+};
+
+struct ScriptCommand {
+  enum class Op { Nothing, Tick, Tap, Click, Shot, Dump } op = Op::Nothing;
+  int64_t ticks = 0;  // tick and wait
+  double x = 0, y = 0;
+  ScriptTarget target;
+  std::string file;
+};
+
+// False with `err` (without the line number) when the line is not a command.
+bool parse_script_line(const std::string& line, ScriptCommand& out, std::string& err);
+
+const char* slot_array_name(SlotArray a);
+
+}  // namespace lv

@@ -1,0 +1,70 @@
+#include "engine/script_dump.h"
+
+#include <fstream>
+
+namespace lv {
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+// Fills in what the control shows, after the keys that say which entry it is.
+void describe(ojson& o, Control& c) {
+  ojson texts = ojson::array(), images = ojson::array();
+  for (Control* t : c.all_of(Kind::Text)) texts.push_back(t->text);
+  for (Control* i : c.all_of(Kind::Image)) images.push_back(i->picture);
+  o["shown"] = c.shown();
+  o["texts"] = std::move(texts);
+  o["images"] = std::move(images);
+}
+
+}  // namespace
+
+ojson view_state(const Scene& scene) {
+  ojson out = ojson::array();
+  const std::pair<const std::vector<Control*>*, const char*> arrays[] = {
+      {&scene.buttons, "button"}, {&scene.images, "image"}, {&scene.texts, "text"}, {&scene.containers, "container"}};
+  for (auto& [slots, name] : arrays) {
+    for (size_t n = 0; n < slots->size(); ++n) {
+      Control* c = (*slots)[n];
+      if (!c) continue;
+      ojson o;
+      o["kind"] = c->kind == Kind::Input && std::string(name) == "text" ? "input" : name;
+      o["slot"] = n;
+      describe(o, *c);
+      out.push_back(std::move(o));
+    }
+  }
+  for (auto& [list, entries] : scene.lists) {
+    if (!entries) continue;
+    for (size_t i = 0; i < entries->size(); ++i) {
+      Control* c = (*entries)[i];
+      if (!c) continue;
+      ojson o;
+      o["kind"] = kind_name(c->kind);
+      o["list"] = list;
+      o["index"] = i;
+      describe(o, *c);
+      out.push_back(std::move(o));
+    }
+  }
+  return out;
+}
+
+bool write_view_state(const Scene& scene, const std::string& path, std::string& err) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) {
+    err = "cannot write " + path;
+    return false;
+  }
+  // Texts that are not valid UTF-8 are written with replacement characters, not refused.
+  f << view_state(scene).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  f.close();
+  if (!f) {
+    err = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lv

@@ -1,0 +1,117 @@
+#include "engine/script_runner.h"
+
+#include <fstream>
+
+#include "engine/host.h"
+#include "engine/log.h"
+#include "engine/script_dump.h"
+
+namespace lv {
+
+namespace {
+
+std::string describe(const ScriptTarget& t) {
+  std::string s = t.is_list ? t.list + " " + std::to_string(t.index)
+                            : std::string(slot_array_name(t.array)) + " " + std::to_string(t.index);
+  if (t.child >= 0) s += " child " + std::to_string(t.child);
+  return s;
+}
+
+Control* nearest_button(Control* c) {
+  for (; c; c = c->parent())
+    if (c->kind == Kind::Button) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+Control* script_target(Host& host, const ScriptTarget& t, std::string& err) {
+  Scene& scene = host.scene();
+  Control* c = nullptr;
+  if (t.is_list) {
+    auto it = scene.lists.find(t.list);
+    if (it == scene.lists.end() || !it->second) {
+      err = "unknown list " + t.list;
+      return nullptr;
+    }
+    const auto& entries = *it->second;
+    if (t.index >= static_cast<int64_t>(entries.size())) {
+      err = "list " + t.list + " has " + std::to_string(entries.size()) + " entries; there is no entry " +
+            std::to_string(t.index);
+      return nullptr;
+    }
+    c = entries[t.index];
+  } else {
+    const std::vector<Control*>* arrays[] = {&scene.buttons, &scene.images, &scene.texts, &scene.containers};
+    const auto& slots = *arrays[static_cast<int>(t.array)];
+    if (t.index < static_cast<int64_t>(slots.size())) c = slots[t.index];
+  }
+  if (!c) {
+    err = "unknown " + std::string(t.is_list ? "entry " : "slot ") + describe({t.is_list, t.array, t.list, t.index, -1});
+    return nullptr;
+  }
+  if (t.child >= 0) {
+    Control* k = t.child <= 1 << 20 ? c->button_child(static_cast<int>(t.child)) : nullptr;
+    if (!k) {
+      err = describe({t.is_list, t.array, t.list, t.index, -1}) + " has no button child " + std::to_string(t.child);
+      return nullptr;
+    }
+    c = k;
+  }
+  return c;
+}
+
+bool run_command(Host& host, const ScriptCommand& cmd, std::string& err) {
+  switch (cmd.op) {
+    case ScriptCommand::Op::Nothing:
+      return true;
+    case ScriptCommand::Op::Tick:
+      host.advance(cmd.ticks);
+      return true;
+    case ScriptCommand::Op::Tap:
+      host.tap(static_cast<float>(cmd.x), static_cast<float>(cmd.y));
+      return true;
+    case ScriptCommand::Op::Click: {
+      Control* c = script_target(host, cmd.target, err);
+      if (!c) return false;
+      // The centre of the control, in the tap's top-left, y-down canvas units.
+      const Vec3 p = c->world_pos();
+      const float x = p.x + kCanvasW / 2.0f, y = kCanvasH / 2.0f - p.y;
+      Control* aimed = nearest_button(c);
+      Control* clicked = host.tap(x, y);
+      if (clicked != aimed)
+        log::info("click " + describe(cmd.target) + ": the tap at (" + std::to_string(static_cast<int>(x)) + ", " +
+                  std::to_string(static_cast<int>(y)) + ") " +
+                  (clicked ? "clicked " + clicked->path() : std::string("clicked nothing")));
+      return true;
+    }
+    case ScriptCommand::Op::Shot:
+      return host.save_png(cmd.file, err);
+    case ScriptCommand::Op::Dump:
+      return write_view_state(host.scene(), cmd.file, err);
+  }
+  return true;
+}
+
+int run_script(Host& host, const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    log::error("script " + path + ": cannot read the file");
+    return 2;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    ScriptCommand cmd;
+    std::string err;
+    if (!parse_script_line(line, cmd, err) || !run_command(host, cmd, err)) {
+      log::error("script " + path + " line " + std::to_string(number) + ": " + err);
+      return 2;
+    }
+    if (host.quitting()) break;
+  }
+  return 0;
+}
+
+}  // namespace lv

@@ -1,0 +1,42 @@
+#pragma once
+// Text textures for one renderer, keyed on content and style: a text is drawn into a texture
+// once and again only when what it shows changes. Textures unused for a while are let go.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/text_raster.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace lv {
+
+class TextCache {
+ public:
+  struct Entry {
+    SDL_Texture* tex = nullptr;  // null: nothing to draw
+    int w = 0, h = 0;
+    uint64_t used = 0;
+  };
+
+  TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  const Entry& get(const TextStyle& style);
+  void end_frame();
+  int renders() const { return renders_; }  // how many times a text was drawn into a texture
+  size_t size() const { return entries_.size(); }
+
+ private:
+  SDL_Renderer* renderer_;
+  FontSet& fonts_;
+  std::unordered_map<std::string, Entry> entries_;
+  uint64_t frame_ = 0;
+  int renders_ = 0;
+};
+
+}  // namespace lv

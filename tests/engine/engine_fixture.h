@@ -1,0 +1,84 @@
+#pragma once
+// Small helpers for the host-layer tests: a scratch folder, a host that keeps its files there,
+// and a quick way to put controls on the canvas.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/host.h"
+
+namespace lvtest {
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / ("lumivar-engine-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string file(const std::string& name, const std::string& content) const {
+    const auto p = path / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+  }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+inline std::unique_ptr<lv::Host> make_host(const TempDir& dir, lv::HostOptions opt = {}) {
+  opt.headless = true;
+  opt.seeded = true;
+  opt.data_dir = dir / "data";
+  if (opt.assets_dir.empty()) opt.assets_dir = dir / "assets";
+  return std::make_unique<lv::Host>(opt);
+}
+
+// A control of `kind` under `parent`, centred at (x, y) in the parent's units, w x h.
+inline lv::Control* put(lv::Control& parent, lv::Kind kind, const std::string& name, float x, float y, float w,
+                        float h) {
+  auto c = std::make_unique<lv::Control>(kind, name);
+  c->pos = {x, y, 0};
+  c->w = w;
+  c->h = h;
+  return parent.add_child(std::move(c));
+}
+
+inline std::string demo_scene() { return std::string(LUMIVAR_SOURCE_DIR) + "/assets/scene/demo.json"; }
+
+// Counts ticks of a behaviour; the scene tests register it under the game's notice name.
+struct CountingBehaviour : lv::Behaviour {
+  lv::Control* target = nullptr;
+  int ticks = 0, frames = 0, starts = 0;
+  const char* type_name() const override { return "counting"; }
+  void start() override { ++starts; }
+  void fixed_tick() override { ++ticks; }
+  void frame() override { ++frames; }
+  std::unique_ptr<lv::Behaviour> clone() const override { return std::make_unique<CountingBehaviour>(*this); }
+  void remap(const std::function<lv::Control*(lv::Control*)>& m) override { target = m(target); }
+};
+
+inline void register_counting(lv::BehaviourRegistry& r, const std::string& name, const std::string& param) {
+  r.add(name, [param](lv::Control& owner, const nlohmann::json& params,
+                      const std::function<lv::Control*(const std::string&)>& find,
+                      std::string& err) -> std::unique_ptr<lv::Behaviour> {
+    auto b = std::make_unique<CountingBehaviour>();
+    b->target = &owner;
+    if (params.contains(param)) {
+      b->target = params[param].is_string() ? find(params[param].get<std::string>()) : nullptr;
+      if (!b->target) {
+        err = "\"" + param + "\" names no control";
+        return nullptr;
+      }
+    }
+    return b;
+  });
+}
+
+}  // namespace lvtest
