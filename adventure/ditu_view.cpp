@@ -1,6 +1,7 @@
 // The map screen: the current map's nodes along a trail, its countdown, the way to its neighbours,
 // and what a tap (or a sweep) on a node does.
 
+#include <algorithm>
 #include <array>
 
 #include "adventure/ditu_mingzi.h"
@@ -10,13 +11,26 @@
 
 namespace {
 
-// Node places on the map, a winding trail from the bottom up so that the labels never overlap;
-// a map holds at most twelve nodes, later ones (only a hand-edited save has them) wrap around.
+// The trail across the map: twelve node places, three rows of four walked in a serpentine from
+// the bottom left up to the top right (the dots between them are in the map scene). A map's nodes
+// take the last places, so its battle node always ends the trail, and collecting from the start
+// never moves the others.
 constexpr std::array<lv::Vec3, 12> kLujing{{
-    {-300, -560, 0}, {0, -600, 0}, {300, -520, 0}, {120, -330, 0},
-    {-200, -260, 0}, {-330, -40, 0}, {-40, -80, 0}, {280, -10, 0},
-    {180, 210, 0}, {-140, 220, 0}, {-320, 430, 0}, {20, 470, 0},
+    {-390, -100, 0}, {-130, -80, 0}, {130, -100, 0}, {390, -80, 0},
+    {390, 170, 0}, {130, 190, 0}, {-130, 170, 0}, {-390, 190, 0},
+    {-390, 440, 0}, {-130, 460, 0}, {130, 440, 0}, {390, 460, 0},
 }};
+
+// Region backdrop by map index: plains city, forest, swamp, dragon valley, tombs, sky city.
+std::string beijing(int32_t id) {
+  const int r = id <= 1 ? 0 : id <= 3 ? 1 : id <= 5 ? 2 : id <= 14 ? 3 : id <= 21 ? 4 : 5;
+  return "ditu/" + std::to_string(r);
+}
+
+constexpr lv::Color kPan{1, 1, 1, 1};
+constexpr lv::Color kPanZhandou{1, 0.55f, 0.45f, 1};  // the battle node's disc glows red
+constexpr lv::Color kZi{0.957f, 0.933f, 0.863f, 1};
+constexpr lv::Color kZiZhandou{1, 0.788f, 0.29f, 1};
 
 }  // namespace
 
@@ -31,20 +45,25 @@ void zhuye::ditu_dis() {
   if (auto* t = text(13))
     t->text = d->shuaxin_time != -1 && dd > 0 ? name + " [刷新倒计时:" + std::to_string(dd) + "]" : name;
 
-  // The battle node sits last in a fill; it ends the trail and is drawn larger with its ring.
-  for (size_t i = 0; i < d->ditu_xj.size() && i < list_button_ditu.size(); ++i) {
+  const size_t n = std::min(d->ditu_xj.size(), list_button_ditu.size());
+  const size_t first = n < kLujing.size() ? kLujing.size() - n : 0;
+  for (size_t i = 0; i < n; ++i) {
     const ::ditu_xj& x = d->ditu_xj[i];
     lv::Control* b = list_button_ditu[i];
     set_picture(b, 2, x.pic);
     set_text(b, 0, x.name);
     set_text(b, 1, std::to_string(x.geshu));
     const bool bat = x.battle == 1;
-    panel_image_dis(b->image_child(1), bat ? 1 : 0);
-    b->pos = kLujing[i % kLujing.size()];
-    if (i >= kLujing.size()) b->pos.x += 60;
+    if (lv::Control* pan = b->image_child(1)) pan->color = bat ? kPanZhandou : kPan;
+    if (lv::Control* zi = b->text_child(0)) zi->color = bat ? kZiZhandou : kZi;
+    // Beyond twelve nodes (only a hand-edited save has them) the trail is walked again, offset.
+    const size_t k = first + i;
+    b->pos = kLujing[k % kLujing.size()];
+    b->pos.x += static_cast<float>(k / kLujing.size()) * 60;
     b->scale = bat ? lv::Vec3{1.25f, 1.25f, 1} : lv::Vec3{1, 1, 1};
     panel_dis(b, 1);
   }
+  if (lv::Control* bj = host.scene().find("ditu_ye/ditu_beijing")) bj->picture = beijing(d->id);
 
   set_text(button(23), 0, name);
   const bool known = d->id >= 0 && d->id < static_cast<int32_t>(globe::ditu_gouzao_sz.size());
