@@ -1,5 +1,6 @@
 #include "shell/game_entry.h"
 
+#include "battle/battle.h"
 #include "shell/effect_behaviours.h"
 #include "shell/zhuye.h"
 
@@ -9,8 +10,11 @@ void register_behaviours(lv::BehaviourRegistry& registry) { register_effect_beha
 
 std::shared_ptr<zhuye> start(lv::Host& host) {
   auto z = std::make_shared<zhuye>(host);
-  // The ticker keeps the controller alive for as long as the host runs.
+  auto b = std::make_shared<battle>(host.rng());
+  // The tickers keep both controllers alive for as long as the host runs. The battle plays
+  // after the controller within a tick, so a result it posts is settled on the next one.
   host.add_ticker([z] { z->FixedUpdate(); });
+  host.add_ticker([b] { b->FixedUpdate(); });
   z->Start();
   return z;
 }

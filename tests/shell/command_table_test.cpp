@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "shell/game_rig.h"
+
+namespace {
+
+std::string fixture_scene() { return std::string(LUMIVAR_SOURCE_DIR) + "/tests/shell/commands_scene.json"; }
+
+// A save holding one heroine, so the hero commands have something to act on.
+void one_heroine(const GameRig& g) {
+  g.write("juese.json", R"({"juese_sz": [{"level": 2, "xingxing": 3, "jid": 1, "id": 0, "juexing": 0}],
+                             "shangzheng": [-1, -1, -1, -1, -1, -1], "max_id": 1, "max_level": 2})");
+}
+
+TEST(Commands, TheMapTabNeverShowsTheHeroPanel) {
+  GameRig g;
+  one_heroine(g);
+  g.start(fixture_scene());
+  zhuye& z = *g.z;
+  z.button(6)->click();
+  ASSERT_EQ(z.button(3)->group.alpha, 1);
+  z.button(8)->click();
+  EXPECT_EQ(z.button(3)->group.alpha, 0);
+  EXPECT_EQ(z.button(8)->image_child(1)->group.alpha, 1);
+  EXPECT_EQ(z.candan_int, 2);
+}
+
+TEST(Commands, EachRosterFilterPassesItsOwnIndex) {
+  GameRig g;
+  one_heroine(g);
+  g.start(fixture_scene());
+  zhuye& z = *g.z;
+  for (int m : {3, 0, 5, 1, 4, 2}) {
+    z.image(8)->button_child(m)->click();
+    EXPECT_EQ(z.chakan_int, m);
+  }
+}
+
+TEST(Commands, CopiesOfOneTemplateAreWiredApart) {
+  GameRig g;
+  one_heroine(g);
+  g.start(fixture_scene());
+  zhuye& z = *g.z;
+  ASSERT_EQ(z.list_button_juese_xz.size(), 40u);
+  ASSERT_EQ(z.list_button_juese_jt.size(), 30u);
+  ASSERT_EQ(z.list_button_shengxing_xz.size(), 50u);
+  EXPECT_EQ(z.list_button_juese_jt[0]->parent(), z.container(11));
+  EXPECT_EQ(z.list_button_shengxing_xz[0]->parent(), z.container(7));
+
+  z.list_button_juese_jt[0]->click();
+  z.list_button_shengxing_xz[0]->click();
+  EXPECT_EQ(z.juese_data->shangzheng[0], -1);  // neither is a lineup choice
+  z.list_button_juese_xz[0]->click();
+  EXPECT_EQ(z.juese_data->shangzheng[0], 0);
+
+  for (int i : {0, 3, 39}) {
+    z.list_button_ditu[i]->click();
+    EXPECT_EQ(z.ditu_xq_int, i);
+  }
+  EXPECT_EQ(g.host->scene().lists.at("list_button_ditu"), &z.list_button_ditu);
+}
+
+TEST(Commands, ASceneWithoutControlsStillRunsTheGame) {
+  GameRig g;
+  g.start(g.scene_file(R"({"controls": []})"));
+  zhuye& z = *g.z;
+  EXPECT_EQ(z.data.ditu_sz.size(), 31u);
+  z.text_dis_f("无处显示");
+  z.add_xinxi_dis("无处显示");
+  z.chongkai();
+  g.ticks(100);
+  EXPECT_EQ(z.tima_data.time, 12);
+}
+
+}  // namespace

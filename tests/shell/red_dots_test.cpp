@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "shell/game_rig.h"
+
+namespace {
+
+bool dot(zhuye& z, int slot) { return z.button(slot)->last_image()->group.alpha == 1; }
+
+struct Case {
+  const char* what;
+  std::vector<wupin> stacks;
+  int32_t zhaohuan_level;
+  bool summon_tab, town_tab, bag_tab;
+};
+
+TEST(RedDots, FollowTheInventoryWhateverTheOrderOfItsStacks) {
+  GameRig g;
+  g.start();
+  zhuye& z = *g.z;
+  const Case cases[] = {
+      {"contracts 12, shards too few", {{.wid = 2, .count = 12}, {.wid = 14, .count = 1}}, 0, true, false, false},
+      {"the same, shards first", {{.wid = 14, .count = 1}, {.wid = 2, .count = 12}}, 0, true, false, false},
+      {"contracts 5, shards enough", {{.wid = 2, .count = 5}, {.wid = 14, .count = 4}}, 1, true, false, false},
+      {"contracts 5, shards short of level 1", {{.wid = 2, .count = 5}, {.wid = 14, .count = 3}}, 1, false, false, false},
+      {"no stone, a raisable inscription", {{.wid = 7, .count = 1}}, 0, false, true, false},
+      {"a stone", {{.wid = 12, .count = 1}}, 0, false, true, false},
+      {"a spent crystal bag", {{.wid = 13, .count = 0}}, 0, false, false, false},
+      {"a farm stone", {{.wid = 15, .count = 2}}, 0, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int slot : {7, 9, 10}) z.ren_dis(z.button(slot), 0);
+    z.wp_data.wupin_sz = c.stacks;
+    z.shangdian_data.zhaohuan_level = c.zhaohuan_level;
+    z.chushihua_red();
+    EXPECT_EQ(dot(z, 9), c.summon_tab);
+    EXPECT_EQ(dot(z, 10), c.town_tab);
+    EXPECT_EQ(dot(z, 7), c.bag_tab);
+  }
+}
+
+TEST(RedDots, AnEmptyInventoryLeavesEveryDotAsItWas) {
+  GameRig g;
+  g.start();
+  zhuye& z = *g.z;
+  z.wp_data.wupin_sz.clear();
+  z.ren_dis(z.button(9), 1);
+  z.ren_dis(z.button(10), 0);
+  z.chushihua_red();
+  EXPECT_TRUE(dot(z, 9));
+  EXPECT_FALSE(dot(z, 10));
+}
+
+TEST(RedDots, TheResetTurnsOffAllButTheBagAndShopDots) {
+  GameRig g;
+  g.start();
+  zhuye& z = *g.z;
+  for (int slot : {7, 9, 10}) z.ren_dis(z.button(slot), 1);
+  z.chushihua_yanse();
+  EXPECT_TRUE(dot(z, 7));
+  EXPECT_FALSE(dot(z, 9));
+  EXPECT_FALSE(dot(z, 10));
+}
+
+}  // namespace
