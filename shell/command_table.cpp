@@ -23,7 +23,8 @@ void hide(zhuye& z) {
   z.panel_dis(z.button(N), 0);
 }
 
-// Every fixed command of the screen, in wiring order. Features add their rows here.
+// Every fixed command of the screen, in wiring order. Features add their rows in that order as
+// they land; a button the scene lacks is skipped.
 const Command kCommands[] = {
     {.n = 112, .run = [](zhuye& z) { z.host.quit(); }},
     {.n = 110, .run = [](zhuye& z) { z.chongkai(); }},
@@ -42,15 +43,19 @@ const Command kCommands[] = {
        show<102>(z);
        z.shangpin_dis();
      }},
+    {.n = 101, .run = [](zhuye& z) { z.saodang(); }},
     {.n = 100, .run = hide<100>},
+    {.n = 99,  .run = [](zhuye& z) { z.saodang_dis(); }},
     {.n = 97,  .run = show<96>},
     {.n = 96,  .run = hide<96>},
-    {.n = 83,  .run = hide<83>},
-    {.n = 82,  .run = hide<74>},
+    {.n = 91,  .run = [](zhuye& z) { z.juese_tujian_anniu(); }},
+    {.n = 90,  .run = [](zhuye& z) { z.juese_yongyou_anniu(); }},
     {.n = 72,  .run = [](zhuye& z) {
        z.candai_dis(0);
        hide<69>(z);
      }},
+    {.n = 83,  .run = hide<83>},
+    {.n = 82,  .run = hide<74>},
     {.n = 69,  .run = hide<69>},
     {.n = 64,  .run = hide<64>},
     {.n = 62,  .run = hide<62>},
@@ -58,8 +63,22 @@ const Command kCommands[] = {
     {.n = 45,  .run = hide<45>},
     {.n = 39,  .run = hide<39>},
     {.n = 38,  .run = hide<39>},
+    {.n = 31,  .run = [](zhuye& z) { z.qingkong_shangzhen(); }},
+    {.where = Where::RosterFilter, .n = 0, .run = [](zhuye& z) { z.juese_dis_all(0); }},
+    {.where = Where::RosterFilter, .n = 1, .run = [](zhuye& z) { z.juese_dis_all(1); }},
+    {.where = Where::RosterFilter, .n = 2, .run = [](zhuye& z) { z.juese_dis_all(2); }},
+    {.where = Where::RosterFilter, .n = 3, .run = [](zhuye& z) { z.juese_dis_all(3); }},
+    {.where = Where::RosterFilter, .n = 4, .run = [](zhuye& z) { z.juese_dis_all(4); }},
+    {.where = Where::RosterFilter, .n = 5, .run = [](zhuye& z) { z.juese_dis_all(5); }},
     {.n = 28,  .run = hide<28>},
+    {.n = 24,  .run = [](zhuye& z) { z.qiehuan_ditu(0); }},
+    {.n = 25,  .run = [](zhuye& z) { z.qiehuan_ditu(1); }},
+    {.n = 26,  .run = [](zhuye& z) { z.qiehuan_ditu(2); }},
+    {.n = 27,  .run = [](zhuye& z) { z.qiehuan_ditu(3); }},
     {.n = 1,   .run = hide<1>},
+    {.n = 22,  .run = [](zhuye& z) { z.jinruzhandou(); }},
+    {.n = 120, .run = [](zhuye& z) { z.juese_fanye(-1); }},
+    {.n = 121, .run = [](zhuye& z) { z.juese_fanye(1); }},
     {.n = 20,  .run = hide<21>},
     {.n = 17,  .run = [](zhuye& z) {
        hide<16>(z);
@@ -68,23 +87,6 @@ const Command kCommands[] = {
     {.n = 11,  .run = [](zhuye& z) { z.xuanze_juese(0); }},
     {.n = 12,  .run = [](zhuye& z) { z.xuanze_juese(1); }},
     {.n = 13,  .run = [](zhuye& z) { z.xuanze_juese(2); }},
-    // Adventure and roster: maps, lineup, fight, sweep, hero tab.
-    {.n = 101, .run = [](zhuye& z) { z.saodang(); }},
-    {.n = 99,  .run = [](zhuye& z) { z.saodang_dis(); }},
-    {.n = 91,  .run = [](zhuye& z) { z.juese_tujian_anniu(); }},
-    {.n = 90,  .run = [](zhuye& z) { z.juese_yongyou_anniu(); }},
-    {.n = 31,  .run = [](zhuye& z) { z.qingkong_shangzhen(); }},
-    {.where = Where::RosterFilter, .n = 0, .run = [](zhuye& z) { z.juese_dis_all(0); }},
-    {.where = Where::RosterFilter, .n = 1, .run = [](zhuye& z) { z.juese_dis_all(1); }},
-    {.where = Where::RosterFilter, .n = 2, .run = [](zhuye& z) { z.juese_dis_all(2); }},
-    {.where = Where::RosterFilter, .n = 3, .run = [](zhuye& z) { z.juese_dis_all(3); }},
-    {.where = Where::RosterFilter, .n = 4, .run = [](zhuye& z) { z.juese_dis_all(4); }},
-    {.where = Where::RosterFilter, .n = 5, .run = [](zhuye& z) { z.juese_dis_all(5); }},
-    {.n = 24,  .run = [](zhuye& z) { z.qiehuan_ditu(0); }},
-    {.n = 25,  .run = [](zhuye& z) { z.qiehuan_ditu(1); }},
-    {.n = 26,  .run = [](zhuye& z) { z.qiehuan_ditu(2); }},
-    {.n = 27,  .run = [](zhuye& z) { z.qiehuan_ditu(3); }},
-    {.n = 22,  .run = [](zhuye& z) { z.jinruzhandou(); }},
     {.n = 6,   .run = [](zhuye& z) { z.candai_dis(0); }},
     {.n = 7,   .run = [](zhuye& z) { z.candai_dis(1); }},
     {.n = 8,   .run = [](zhuye& z) { z.candai_dis(2); }},
