@@ -1,5 +1,7 @@
 // The hero tab: owned heroes (all or one class) and the gallery of every catalogue hero.
 
+#include <algorithm>
+
 #include "catalogue/globe.h"
 #include "engine/format.h"
 #include "heroes/juese_kapian.h"
@@ -7,21 +9,35 @@
 
 namespace {
 
-constexpr int kLie = 4;  // cards per row
+constexpr int kLie = 5;        // cards per row
+constexpr size_t kYe = 20;     // cards per page: four rows fill the list area
+constexpr float kW = 200, kH = 240, kTop = 360;
 
-// Card i, cloned from the template the first time a list is this long; laid out in rows.
+// Card i, cloned from the template the first time a list is this long.
 lv::Control* kapian(zhuye& z, size_t i) {
   while (z.list_button_juese.size() <= i) {
     lv::Control* tmpl = z.button(15);
     lv::Control* box = z.container(3);
     if (!tmpl || !box) return nullptr;
-    const int n = static_cast<int>(z.list_button_juese.size());
-    lv::Control* c = lv::instantiate(*tmpl, *box);
-    const float dx = tmpl->w + 16, dy = tmpl->h + 16;
-    c->pos = {(n % kLie - (kLie - 1) / 2.0f) * dx, box->h / 2 - tmpl->h / 2 - 10 - (n / kLie) * dy, 0};
-    z.list_button_juese.push_back(c);
+    z.list_button_juese.push_back(lv::instantiate(*tmpl, *box));
   }
   return z.list_button_juese[i];
+}
+
+// Only the current page of the first n cards stays shown, laid out in rows; the page line and
+// the page buttons' looks follow.
+void fenye(zhuye& z, size_t n) {
+  const int32_t pages = static_cast<int32_t>(std::max<size_t>((n + kYe - 1) / kYe, 1));
+  z.juese_ye_int = std::clamp(z.juese_ye_int, 0, pages - 1);
+  for (size_t a = 0; a < n && a < z.list_button_juese.size(); ++a) {
+    lv::Control* card = z.list_button_juese[a];
+    const size_t k = a % kYe;
+    card->pos = {(static_cast<float>(k % kLie) - (kLie - 1) / 2.0f) * kW, kTop - static_cast<float>(k / kLie) * kH, 0};
+    if (a / kYe != static_cast<size_t>(z.juese_ye_int)) z.panel_dis(card, 0);
+  }
+  if (auto* t = z.text(120)) t->text = std::to_string(z.juese_ye_int + 1) + "/" + std::to_string(pages);
+  z.heibai(z.button(120), z.juese_ye_int > 0 ? 1 : 0);
+  z.heibai(z.button(121), z.juese_ye_int + 1 < pages ? 1 : 0);
 }
 
 void tian_yongyou(zhuye& z, const std::vector<juese>& sz) {
@@ -46,15 +62,18 @@ void zhuye::juese_dis() {
   chakan_int = 0;
   if (!juese_data) {
     tian_yongyou(*this, {});
+    fenye(*this, 0);
     return;
   }
   lv::stable_sort(juese_data->juese_sz, fanxiang);
   tian_yongyou(*this, juese_data->juese_sz);
+  fenye(*this, juese_data->juese_sz.size());
   if (auto* t = text(20)) t->text = "数量: " + std::to_string(juese_data->juese_sz.size()) + "/500";
 }
 
 void zhuye::juese_dis_all(int32_t sz) {
   if (juese_chakan_int == 1) return;
+  if (sz != chakan_int) juese_ye_int = 0;
   chakan_int = sz;
   if (sz == 0) {
     juese_dis();
@@ -66,6 +85,7 @@ void zhuye::juese_dis_all(int32_t sz) {
       if (juese_zhiye(j.jid) == sz - 1) p_juese_sz.push_back(j);
   lv::stable_sort(p_juese_sz, fanxiang);
   tian_yongyou(*this, p_juese_sz);
+  fenye(*this, p_juese_sz.size());
 }
 
 void zhuye::juese_tujian() {
@@ -82,11 +102,23 @@ void zhuye::juese_tujian() {
     set_picture(card, 3, "zy" + std::to_string(cat[j].zhiye));
     panel_dis(card, 1);
   }
+  fenye(*this, cat.size());
   if (auto* t = text(20)) t->text = "数量: " + std::to_string(cat.size()) + "/15";
+}
+
+void zhuye::juese_fanye(int32_t d) {
+  const int32_t ye = juese_ye_int + d;
+  if (ye < 0) return;
+  const size_t n = juese_chakan_int == 1 ? globe::juese_gouzao_sz.size() : juese_id_sz.size();
+  if (static_cast<size_t>(ye) * kYe >= n) return;
+  juese_ye_int = ye;
+  for (size_t a = 0; a < n && a < list_button_juese.size(); ++a) panel_dis(list_button_juese[a], 1);
+  fenye(*this, n);
 }
 
 void zhuye::juese_yongyou_anniu() {
   if (juese_chakan_int == 0) return;
+  juese_ye_int = 0;
   juese_dis();
   heibai(button(91), 1);
   heibai(button(90), 0);
@@ -94,6 +126,7 @@ void zhuye::juese_yongyou_anniu() {
 
 void zhuye::juese_tujian_anniu() {
   if (juese_chakan_int == 1) return;
+  juese_ye_int = 0;
   juese_tujian();
   heibai(button(91), 0);
   heibai(button(90), 1);

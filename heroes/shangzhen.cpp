@@ -5,6 +5,17 @@
 #include "heroes/juese_kapian.h"
 #include "shell/zhuye.h"
 
+namespace {
+
+// The forty cards in rows of seven, in the container's own units (the scene scales it to fit).
+lv::Vec3 kapian_weizhi(size_t j) {
+  constexpr int kLie = 7;
+  constexpr float kW = 190, kH = 230, kTop = 575;
+  return {(static_cast<float>(j % kLie) - (kLie - 1) / 2.0f) * kW, kTop - static_cast<float>(j / kLie) * kH, 0};
+}
+
+}  // namespace
+
 void zhuye::shangzhen_dis() {
   for (lv::Control* b : list_button_juese_xz) panel_dis(b, 0);
   if (!juese_data) return;
@@ -16,6 +27,7 @@ void zhuye::shangzhen_dis() {
   for (size_t j = 0; j < sz.size() && j < list_button_juese_xz.size(); ++j) {
     lv::Control* card = list_button_juese_xz[j];
     tian_kapian(*this, card, sz[j], 2, "Lv.");
+    card->pos = kapian_weizhi(j);
     panel_dis(card, 1);
     const bool on = std::find(places.begin(), places.end(), sz[j].id) != places.end();
     panel_image_dis(card->image_child(5), on ? 1 : 0);
