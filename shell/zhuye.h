@@ -180,6 +180,9 @@ class zhuye {
   int32_t ret_juese_sz(int32_t jid);
   // The owned hero a lineup place names; a stale id falls back to the first owned hero.
   const juese* shangzhen_juese(int32_t id) const;
+  // The hero tab shows its cards a page of twenty at a time (buttons 120 and 121 turn pages).
+  int32_t juese_ye_int = 0;
+  void juese_fanye(int32_t d);
 
   // ---- Services (services/) ----------------------------------------------------------------
   void shiming_fun();
