@@ -1,5 +1,6 @@
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
+#include "engine/log.h"
 #include "shell/effect_behaviours.h"
 #include "shell/zhuye.h"
 
@@ -63,6 +64,10 @@ void zhuye::FixedUpdate() {
       globe::ad_int = -1;
       shangdian_data.gg = 1;
       JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
+    } else {
+      // A reward nobody asked for: drop it rather than post "gain" on every tick.
+      lv::log::warn("rewarded ad paid for an unknown reward \"" + globe::ad_string + "\"; nothing granted");
+      globe::ad_int = -1;
     }
   }
 }
