@@ -303,10 +303,24 @@ Control* Host::focused() const {
   return impl_->focus;
 }
 
-bool Host::save_png(const std::string& path, std::string& err) {
+bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
   if (!impl_->open_shot_canvas(err)) return false;
   impl_->shot_canvas->draw(scene_.root(), focused());
   SDL_RenderPresent(impl_->shot_renderer);
+  SDL_Surface* s = impl_->shot_surface;
+  pixels.resize(static_cast<size_t>(s->w) * s->h);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    std::copy(row, row + s->w, pixels.begin() + static_cast<long>(y) * s->w);
+  }
+  return true;
+}
+
+int Host::text_renders() const { return impl_->shot_canvas ? impl_->shot_canvas->text_renders() : 0; }
+
+bool Host::save_png(const std::string& path, std::string& err) {
+  std::vector<uint32_t> ignored;
+  if (!snapshot(ignored, err)) return false;
   if (IMG_SavePNG(impl_->shot_surface, path.c_str()) != 0) {
     err = "cannot write " + path + ": " + IMG_GetError();
     return false;

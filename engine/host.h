@@ -69,6 +69,10 @@ class Host {
   Control* hit(float x, float y);
 
   bool save_png(const std::string& path, std::string& err);
+  // Draws the off-screen canvas and returns its 1080 x 1920 pixels, row by row, as 0xAARRGGBB.
+  bool snapshot(std::vector<uint32_t>& pixels, std::string& err);
+  // How many times the off-screen canvas has drawn a text into a texture (texts are cached).
+  int text_renders() const;
 
   // The input field that typed text goes to (set by tapping one), or null.
   Control* focused() const;

@@ -65,16 +65,15 @@ void Canvas::draw_tree(Control& c, float x, float y, Vec3 ws, float alpha) {
         break;
       case Kind::Button:
       case Kind::Container:
-      case Kind::Input:
         if (c.draw_background) {
           if (c.picture.empty())
             fill_rounded_rect(r_, box, c.corner * scale_, {c.color.r, c.color.g, c.color.b, c.color.a * alpha});
           else
             draw_picture(c.picture, box, c.color, alpha, 1, flip_x, flip_y);
         }
-        if (c.kind == Kind::Input) draw_text(c, box, ws, alpha);
         break;
       case Kind::Text:
+      case Kind::Input:
         draw_text(c, box, ws, alpha);
         break;
     }

@@ -125,7 +125,7 @@ enum KindSet : unsigned {
   kContainer = 1u << static_cast<int>(Kind::Container),
   kAny = kButton | kImage | kText | kInput | kContainer,
   kTextual = kText | kInput,
-  kBacked = kButton | kContainer | kInput,  // can draw a background
+  kBacked = kButton | kContainer,  // can draw a background
 };
 
 using Setter = void (*)(Control&, const json&, const Where&);
@@ -209,7 +209,7 @@ const Property* property(const std::string& key) {
 
 // Keys of a control entry that are not properties but shape the tree.
 const std::set<std::string> kStructural = {"kind", "name", "prefab", "style", "slot", "children",
-                                           "behaviours", "template", "parent"};
+                                           "behaviours", "template", "parent", "override"};
 
 Kind kind_of(const json& v, const Where& w) {
   return choice<Kind>(v, w, {{"button", Kind::Button}, {"image", Kind::Image}, {"text", Kind::Text},
@@ -486,7 +486,28 @@ class Loader {
       if (!kids.is_array()) cw.fail("must be a list of controls");
       for (size_t i = 0; i < kids.size(); ++i) c->add_child(build(kids[i], cw.at(i), w.path, depth + 1));
     }
+    if (node.contains("override")) apply_overrides(*c, node["override"], w.at("override"));
     return c;
+  }
+
+  // {"portrait": {"picture": "juese/3"}, "row/title": {"text": "..."}}: properties for named
+  // controls inside this one, so copies of a prefab can differ.
+  void apply_overrides(Control& c, const json& v, const Where& w) {
+    if (!v.is_object()) w.fail("must map names inside the control to properties");
+    for (auto& [path, props] : v.items()) {
+      const Where at = w.at(path);
+      Control* target = nullptr;
+      for (auto& child : c.children())
+        if ((target = child->find_path(path))) break;
+      if (!target) at.fail("no control " + quote(path) + " inside this one");
+      if (!props.is_object()) at.fail("must be an object of properties");
+      if (props.contains("style")) {
+        std::vector<std::string> seen;
+        apply_styles(*target, props["style"], at.at("style"), seen);
+      }
+      for (auto& [key, value] : props.items())
+        if (key != "style") apply_property(*target, key, value, at.at(key));
+    }
   }
 
   void claim_slots(Control& c, const json& v, const Where& w) {

@@ -92,6 +92,11 @@ TTF_Font* FontSet::font(Face face, int px, bool bold, int outline) {
   return f;
 }
 
+bool FontSet::has_glyph(Face face, uint32_t cp) const {
+  TTF_Font* f = face == Face::Main ? main_ : fallback_;
+  return f && TTF_GlyphIsProvided32(f, cp);
+}
+
 int FontSet::advance(Face face, int px, bool bold, uint32_t cp) {
   const auto key = std::make_tuple(static_cast<int>(face), px, bold, cp);
   if (auto it = advances_.find(key); it != advances_.end()) return it->second;

@@ -33,6 +33,7 @@ class FontSet {
   // A font of `face` at `px` pixels; null when the face is not available.
   TTF_Font* font(Face face, int px, bool bold = false, int outline = 0);
   int advance(Face face, int px, bool bold, uint32_t cp);
+  bool has_glyph(Face face, uint32_t cp) const;
 
   const std::string& main_path() const { return main_path_; }
   const std::string& fallback_path() const { return fallback_path_; }

@@ -28,6 +28,8 @@ TEST_F(SceneFiles, TheDemoLoadsWithPrefabsStylesIncludesSlotsAndBehaviours) {
   EXPECT_EQ(a->image_child(0)->name, "portrait");
   EXPECT_EQ(a->last_image()->name, "dot");
   EXPECT_NE(scene.button(2)->text_child(0), a->text_child(0));
+  EXPECT_EQ(scene.button(2)->text_child(0)->text, "第二张") << "an override reaches inside a prefab copy";
+  EXPECT_EQ(a->text_child(0)->text, "名字");
   EXPECT_FLOAT_EQ(scene.button(3)->pos.x, 330);
   // A style sets what the control does not.
   EXPECT_FLOAT_EQ(scene.text(0)->font_size, 56);
@@ -89,6 +91,8 @@ TEST_F(SceneFiles, BadFilesFailWithTheFileAndPlaceNamedAndLeaveTheSceneEmpty) {
       {"a file that is not an object", R"([1, 2])", "", {"one JSON object"}},
       {"nested parent", R"({"controls": [{"kind": "container", "children": [{"kind": "text", "parent": "x"}]}]})", "",
        {"only a top-level control"}},
+      {"override of nothing", R"({"controls": [{"kind": "button", "override": {"label": {"text": "x"}}}]})", "",
+       {"/controls/0/override/label", "no control \"label\" inside"}},
   };
   for (auto& c : cases) {
     const std::string main = dir.file("main.json", c.main);
