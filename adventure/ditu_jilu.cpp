@@ -13,8 +13,9 @@ int32_t jiedian_shu(int32_t level) { return std::min(std::max(level, 0) / 3 + 5,
 
 // Wait before an emptied map refills, by how often it was refilled before: 0, 10, 30, ... 300.
 int32_t dengdai(int32_t k) {
-  const int64_t kk = std::max(k, 0);
-  return static_cast<int32_t>(std::min<int64_t>(kk * (5 * kk + 5), 300));
+  if (k >= 8) return 300;  // and no overflow for a count a damaged save made huge
+  k = std::max(k, 0);
+  return std::min(k * (5 * k + 5), 300);
 }
 
 int32_t tian_wp(lv::Random& rng) {

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "adventure/adventure_rig.h"
+#include "adventure/shuxing_obj.h"
+#include "battle/bat_sudu.h"
+
+namespace {
+
+// A hero of the player's, owned and in lineup place `place` (or left out with -1).
+void add_hero(zhuye& z, int32_t jid, int32_t level, int place) {
+  auto& j = *z.juese_data;
+  j.juese_sz.push_back({.level = level, .xingxing = 3, .jid = jid, .id = j.max_id, .juexing = 0});
+  if (place >= 0) j.shangzheng[place] = j.max_id;
+  j.max_id += 1;
+}
+
+// Runs the fight button's set-up for a map battle.
+void fight(zhuye& z) {
+  globe::bat_style = "ditu";
+  globe::bating = false;
+  z.jinruzhandou();
+}
+
+std::vector<int32_t> order(const std::vector<bat_sudu>& sz) {
+  std::vector<int32_t> out;
+  for (const bat_sudu& b : sz) out.push_back(b.wid);
+  return out;
+}
+
+TEST(BattleSetup, OneHeroAgainstTheFirstMap) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.juese_data->shangzheng[0] = 0;
+  fight(z);
+  ASSERT_EQ(globe::list_players.size(), 1u);
+  ASSERT_EQ(globe::list_enemys.size(), 1u);
+  const shuxing_obj& e = globe::list_enemys[0];
+  EXPECT_EQ(e.jid, 0);
+  EXPECT_EQ(e.level, 1);
+  EXPECT_EQ(e.xingxing, 4);
+  EXPECT_EQ(e.wid, 6);
+  EXPECT_EQ(globe::list_bat_sudu_sz.size(), 2u);
+  EXPECT_TRUE(globe::bating);
+  EXPECT_EQ(globe::bat_id, 0);
+  EXPECT_EQ(globe::huihe_int, 1);
+  EXPECT_EQ(globe::bat_rizhi_sz, (std::vector<std::string>{"[第1回合]\n"}));
+  ASSERT_NE(globe::huihe_txt, nullptr);
+  EXPECT_EQ(globe::huihe_txt->text, "第1回合");
+  EXPECT_TRUE(shown(z.image(0)));
+  ASSERT_EQ(globe::list_battle_player.size(), 12u);
+  for (int s = 0; s < 12; ++s) EXPECT_EQ(shown(globe::list_battle_player[s]), s == 0 || s == 6) << s;
+  EXPECT_EQ(globe::list_battle_player[6]->image_child(1)->picture, "juese/0");
+  globe::bating = false;
+}
+
+TEST(BattleSetup, EnemiesFollowTheMapsRowAndLevel) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.juese_data->shangzheng[0] = 0;
+  struct Case {
+    int map;
+    std::vector<int32_t> jids;
+    int level;
+  } const cases[] = {{1, {0, 1, 2, 3}, 4}, {2, {10, 7, 3, 12, 9, 4}, 9}, {30, {10, 12, 5, 13, 4, 14}, 961}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    z.data.ditu_in = c.map;
+    fight(z);
+    std::vector<int32_t> jids;
+    for (const shuxing_obj& e : globe::list_enemys) {
+      jids.push_back(e.jid);
+      EXPECT_EQ(e.level, c.level);
+      EXPECT_EQ(e.xingxing, zhuye::leveltoxingxing(c.level));
+    }
+    EXPECT_EQ(jids, c.jids);
+    EXPECT_EQ(globe::list_bat_sudu_sz.size(), 1 + c.jids.size());  // set up again, nothing left over
+  }
+  globe::bating = false;
+}
+
+TEST(BattleSetup, AGapInTheLineupIsClosedForTheFightButKeptInTheSave) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  add_hero(z, 5, 30, 3);
+  z.juese_data->shangzheng[1] = 0;
+  const auto saved = z.juese_data->shangzheng;
+  fight(z);
+  ASSERT_EQ(globe::list_players.size(), 2u);
+  EXPECT_EQ(globe::list_players[0].jid, 0);  // place 1 fights in slot 0
+  EXPECT_EQ(globe::list_players[1].jid, 5);  // place 3 in slot 1
+  for (size_t k = 0; k < 2; ++k) EXPECT_EQ(globe::list_players[k].wid, static_cast<int32_t>(k));
+  for (const bat_sudu& b : globe::list_bat_sudu_sz) EXPECT_TRUE(b.wid < 2 || b.wid == 6) << b.wid;
+  ASSERT_EQ(globe::list_battle_player.size(), 12u);
+  for (int s = 0; s < 6; ++s) EXPECT_EQ(shown(globe::list_battle_player[s]), s < 2) << s;
+  EXPECT_EQ(globe::list_battle_player[1]->image_child(1)->picture, "juese/5");
+  EXPECT_EQ(z.juese_data->shangzheng, saved);
+  globe::bating = false;
+}
+
+TEST(BattleSetup, EqualSpeedsKeepLineupSlotsThenEnemies) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  // Level 1 heroes of one class share the enemy's speed on the first map.
+  add_hero(z, 1, 1, 2);
+  z.juese_data->juese_sz[0].level = 1;
+  z.juese_data->shangzheng[0] = 0;
+  fight(z);
+  ASSERT_EQ(globe::list_bat_sudu_sz.size(), 3u);
+  EXPECT_EQ(globe::list_bat_sudu_sz[0].sudu, globe::list_bat_sudu_sz[2].sudu);
+  EXPECT_EQ(order(globe::list_bat_sudu_sz), (std::vector<int32_t>{0, 1, 6}));
+
+  z.juese_data->juese_sz[1].level = 50;  // the faster one goes first
+  fight(z);
+  EXPECT_EQ(order(globe::list_bat_sudu_sz), (std::vector<int32_t>{1, 0, 6}));
+  globe::bating = false;
+}
+
+TEST(BattleSetup, AnEmptyLineupRefusesTheFight) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  fight(z);
+  EXPECT_TRUE(r.notice("至少上阵一个角色啦!"));
+  EXPECT_FALSE(globe::bating);
+  EXPECT_TRUE(globe::list_players.empty());
+  EXPECT_FALSE(shown(z.image(0)));
+}
+
+TEST(BattleSetup, ALineupIdOfNoOwnedHeroFightsAsTheFirstHero) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.juese_data->shangzheng[4] = 999;
+  fight(z);
+  ASSERT_EQ(globe::list_players.size(), 1u);
+  EXPECT_EQ(globe::list_players[0].jid, z.juese_data->juese_sz[0].jid);
+  globe::bating = false;
+}
+
+// Settlement with combatants that dealt the given damage.
+void settle(zhuye& z, int32_t result, std::vector<int64_t> players, std::vector<int64_t> enemies) {
+  globe::list_players.clear();
+  globe::list_enemys.clear();
+  for (auto [side, dealt, jid] : {std::tuple{&globe::list_players, &players, 2}, {&globe::list_enemys, &enemies, 3}})
+    for (int64_t d : *dealt) {
+      shuxing_obj u;
+      u.jid = jid;
+      u.shanghai = d;
+      side->push_back(u);
+    }
+  z.jiesuan(result);
+}
+
+std::vector<std::string> mvp_marks(zhuye& z) {
+  std::vector<std::string> out;
+  for (int i = 0; i < 6; ++i)
+    if (shown(z.image(19 + i))) out.push_back(z.image(19 + i)->text_child(1)->text);
+  return out;
+}
+
+TEST(Settlement, TheMvpIsTheTopDamageAndTiesGoToTheLaterOne) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  globe::bat_style = "ditu";
+  settle(z, 0, {5, 90000, 90000, 7}, {3});
+  EXPECT_EQ(mvp_marks(z), (std::vector<std::string>{"", "", "MVP", ""}));
+  EXPECT_EQ(z.image(19)->text_child(0)->text, "伤害:5");
+  EXPECT_EQ(z.image(20)->text_child(0)->text, "伤害:9w");
+  EXPECT_FLOAT_EQ(z.image(21)->image_child(3)->scale.x, 1);
+  EXPECT_FLOAT_EQ(z.image(22)->image_child(3)->scale.x, 7.0f / 90000);
+  EXPECT_TRUE(shown(z.image(25)));
+  EXPECT_FALSE(shown(z.image(26)));
+  EXPECT_EQ(z.text(14)->text, "失败");
+  EXPECT_EQ(z.text(15)->text, "很遗憾,请提升自己.");
+  EXPECT_TRUE(shown(z.button(28)));
+  EXPECT_FALSE(shown(z.button(21)));
+
+  settle(z, 0, {0, 0}, {});
+  EXPECT_EQ(mvp_marks(z), (std::vector<std::string>{"MVP", ""}));
+  EXPECT_FLOAT_EQ(z.image(19)->image_child(3)->scale.x, 0);
+  for (int j = 0; j < 6; ++j) EXPECT_FALSE(shown(z.image(25 + j)));
+}
+
+TEST(Settlement, AWonMapBattleSpendsItsNodeAndEmptiesTheMap) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  auto& nodes = r.current().ditu_xj;
+  for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i].battle = -1;  // items collected
+  z.ditu_dis();
+  ASSERT_EQ(nodes.size(), 1u);
+  const MyData loss_before = z.data;
+  settle(z, 0, {1}, {1});
+  EXPECT_EQ(z.data, loss_before);
+
+  z.ditu_click(0, 0);
+  z.juese_data->shangzheng[0] = 0;
+  z.jinruzhandou();
+  globe::bating = false;
+  settle(z, 1, {1}, {1});
+  EXPECT_EQ(z.text(14)->text, "胜利");
+  EXPECT_EQ(z.text(15)->text, "恭喜你胜利啦,清空地图,可以刷新本地图哦");
+  EXPECT_EQ(r.current().shuaxin_cs, 1);  // the first emptying refills at once
+  EXPECT_EQ(r.current().ditu_xj.size(), 6u);
+  EXPECT_NE(r.read("save.json").find("\"shuaxin_cs\": 1"), std::string::npos);
+  EXPECT_FALSE(shown(z.image(0)));
+}
+
+TEST(Settlement, WinningOnTheLastMapCongratulatesOnTheWholeGame) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.data.ditu_in = 30;
+  globe::bat_style = "ditu";
+  z.ditu_xq_int = 0;  // an item node: the fight cannot spend it
+  const auto before = r.current().ditu_xj;
+  settle(z, 1, {1}, {1});
+  EXPECT_EQ(z.text(15)->text,
+            "恭喜你,通关啦,您可以继续游玩,也可以重新开始,如果您觉得好玩可以关注一下最新更新,作者会出新的地图和隐藏角色.");
+  EXPECT_EQ(r.current().ditu_xj, before);
+}
+
+TEST(Sweep, FourClearedMapsAreSweptOneAndAHalfSecondsApart) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.shangdian_data.gg = 1;
+  for (int i = 0; i < 4; ++i) r.map(i).shuaxin_cs = 1;
+  z.saodang_dis();
+  EXPECT_EQ(z.text(53)->text, "扫荡");
+  z.saodang();
+  EXPECT_FALSE(shown(z.button(100)));
+
+  // Step d runs at 1.5 × d seconds: map 0 on the first tick, then one more map every 75 ticks.
+  r.ticks(1);
+  EXPECT_EQ(z.data.ditu_in, 0);
+  EXPECT_TRUE(r.feed_has("梦幻之城扫荡完毕!"));
+  EXPECT_TRUE(r.map(0).ditu_xj.empty());  // every node collected; refilled once before, so it waits
+  EXPECT_EQ(r.map(0).shuaxin_time, z.tima_data.time + 10);
+  EXPECT_FALSE(z.wp_data.wupin_sz.empty());
+  EXPECT_FALSE(r.feed_has("勇者之路扫荡完毕!"));
+  for (int d = 1; d <= 3; ++d) {
+    r.seconds(1.5);
+    EXPECT_EQ(z.data.ditu_in, d);
+  }
+  EXPECT_TRUE(r.feed_has("魔法学院扫荡完毕!"));
+  EXPECT_TRUE(r.map(3).ditu_xj.empty());
+  EXPECT_NE(r.read("save.json").find("\"ditu_in\": 3"), std::string::npos);
+  z.saodang();
+  EXPECT_TRUE(r.notice("扫荡中,请稍等一会儿"));
+  r.seconds(3);
+  EXPECT_EQ(z.data.ditu_in, 3);
+  EXPECT_EQ(r.map(4).ditu_xj.size(), z.xin_ditu(4).ditu_xj.size());  // never swept
+}
+
+TEST(Sweep, AMapStillCountingDownIsSkipped) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.shangdian_data.gg = 1;
+  r.map(0).shuaxin_cs = 1;
+  r.map(0).shuaxin_time = z.tima_data.time + 50;
+  r.map(0).ditu_xj.clear();
+  z.saodang();
+  r.ticks(1);
+  EXPECT_TRUE(r.feed_has("梦幻之城还在刷新!"));
+}
+
+TEST(Sweep, WithoutTheSweepRightItAsksForTheVideo) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  for (int i = 0; i < 4; ++i) r.map(i).shuaxin_cs = 1;
+  z.saodang_dis();
+  EXPECT_EQ(z.text(52)->text, "需要看一次广告这局游戏就可以无限次的扫荡啦.");
+  EXPECT_EQ(z.text(53)->text, "观看");
+  globe::ad_int = -1;
+  const MyData before = z.data;
+  z.saodang();
+  EXPECT_EQ(globe::ad_int, 1);
+  EXPECT_EQ(globe::ad_string, "saodang");
+  r.seconds(6);
+  EXPECT_EQ(z.data.ditu_sz, before.ditu_sz);
+  globe::ad_int = -1;
+}
+
+}  // namespace
