@@ -69,6 +69,9 @@ struct Host::Impl {
     if (shot_renderer) SDL_DestroyRenderer(shot_renderer);
     if (shot_surface) SDL_FreeSurface(shot_surface);
     if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Lets go of what SDL holds for the whole process (its D-Bus connection among it) once
+    // nothing else in it uses SDL.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   void need_fonts() {
