@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "shell/game_rig.h"
+
+namespace {
+
+struct Roster : GameRig {
+  zhuye* game = nullptr;
+  Roster() {
+    start();
+    game = z.get();
+    game->xuanze_juese(0);
+  }
+  // A new owned hero; returns its id.
+  int32_t add(int32_t level, int32_t xingxing = 3, int32_t jid = 0) {
+    auto& j = *game->juese_data;
+    j.juese_sz.push_back({.level = level, .xingxing = xingxing, .jid = jid, .id = j.max_id, .juexing = 0});
+    return j.max_id++;
+  }
+  const std::array<int32_t, 6>& places() const { return z->juese_data->shangzheng; }
+  bool notice(const std::string& m) const {
+    for (lv::Control* n : z->texts_list)
+      if (n->group.alpha > 0 && n->text_child(1)->text == m) return true;
+    return false;
+  }
+};
+
+bool shown(const lv::Control* c) { return c && c->group.alpha > 0; }
+
+TEST(Starter, TheChoiceCreatesOneHeroAndAnEmptyLineup) {
+  GameRig g;
+  g.start();
+  zhuye& z = *g.z;
+  ASSERT_TRUE(shown(z.button(14)));
+  z.button(12)->click();
+  ASSERT_TRUE(z.juese_data.has_value());
+  ASSERT_EQ(z.juese_data->juese_sz.size(), 1u);
+  EXPECT_EQ(z.juese_data->juese_sz[0], (juese{.level = 2, .xingxing = 3, .jid = 1, .id = 0, .juexing = 0}));
+  EXPECT_EQ(z.juese_data->shangzheng, (std::array<int32_t, 6>{-1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(z.juese_data->max_id, 1);
+  EXPECT_EQ(z.juese_data->max_level, 1);
+  EXPECT_FALSE(shown(z.button(14)));
+  EXPECT_TRUE(g.has("juese.json"));
+}
+
+TEST(Lineup, AFullLineupRefusesASeventhAndARemovalLeavesAGapThatIsFilledFirst) {
+  Roster r;
+  zhuye& z = *r.game;
+  for (int i = 0; i < 6; ++i) r.add(10 + i);
+  z.shangzhen_dis();  // highest level first: the starter (level 2) is card 6
+  for (int c = 0; c < 6; ++c) z.shangzhen_click(c);
+  const auto full = r.places();
+  const std::string saved = r.read("juese.json");
+
+  z.shangzhen_click(6);
+  EXPECT_TRUE(r.notice("上阵满了啊"));
+  EXPECT_EQ(r.places(), full);
+  EXPECT_EQ(r.read("juese.json"), saved);
+
+  z.shangzhen_click(2);  // out again: its place stays empty, nobody moves up
+  auto gap = full;
+  gap[2] = -1;
+  EXPECT_EQ(r.places(), gap);
+  EXPECT_FALSE(shown(z.list_button_juese_xz[2]->image_child(5)));
+  EXPECT_TRUE(shown(z.image(2 + 2)->image_child(4)));
+
+  const int32_t starter = z.juese_data->juese_sz[6].id;
+  z.shangzhen_click(6);
+  EXPECT_EQ(r.places()[2], starter);
+  EXPECT_TRUE(shown(z.list_button_juese_xz[6]->image_child(5)));
+  EXPECT_FALSE(shown(z.image(2 + 2)->image_child(4)));
+  EXPECT_EQ(z.image(2 + 2)->text_child(0)->text, "Lv.2");
+  EXPECT_NE(r.read("juese.json"), saved);
+
+  z.qingkong_shangzhen();
+  EXPECT_EQ(r.places(), (std::array<int32_t, 6>{-1, -1, -1, -1, -1, -1}));
+}
+
+TEST(Lineup, WithFortyFiveHeroesOnlyTheFortyHighestCanBeChosen) {
+  Roster r;
+  zhuye& z = *r.game;
+  for (int i = 0; i < 44; ++i) r.add(100 - i);
+  z.shangzhen_dis();
+  ASSERT_EQ(z.list_button_juese_xz.size(), 40u);
+  for (lv::Control* card : z.list_button_juese_xz) EXPECT_TRUE(shown(card));
+  EXPECT_EQ(z.list_button_juese_xz[39]->text_child(0)->text, "Lv.61");
+  z.shangzhen_click(40);
+  EXPECT_EQ(r.places(), (std::array<int32_t, 6>{-1, -1, -1, -1, -1, -1}));
+}
+
+// Heroes as (level, stars, catalogue id, id) in the order a list shows them.
+using Row = std::array<int32_t, 4>;
+std::vector<Row> rows(const std::vector<juese>& sz) {
+  std::vector<Row> out;
+  for (const juese& j : sz) out.push_back({j.level, j.xingxing, j.jid, j.id});
+  return out;
+}
+
+TEST(Order, TheHeroTabAndTheChooserSortTheirOwnWays) {
+  Roster r;
+  zhuye& z = *r.game;
+  z.juese_data->juese_sz.clear();
+  // level, stars, catalogue id, id
+  const Row heroes[] = {{5, 3, 2, 0}, {5, 4, 1, 1}, {5, 3, 9, 2}, {5, 3, 2, 3}, {7, 0, 0, 4}};
+  for (const Row& h : heroes)
+    z.juese_data->juese_sz.push_back({.level = h[0], .xingxing = h[1], .jid = h[2], .id = h[3], .juexing = 0});
+
+  z.juese_dis();
+  EXPECT_EQ(rows(z.juese_data->juese_sz),
+            (std::vector<Row>{{7, 0, 0, 4}, {5, 4, 1, 1}, {5, 3, 9, 2}, {5, 3, 2, 3}, {5, 3, 2, 0}}));
+  EXPECT_EQ(z.juese_id_sz, (std::vector<int32_t>{4, 1, 2, 3, 0}));
+  EXPECT_EQ(z.list_button_juese[1]->text_child(0)->text, "Lv 5");
+  EXPECT_EQ(z.text(20)->text, "数量: 5/500");
+
+  z.shangzhen_dis();
+  EXPECT_EQ(rows(z.juese_data->juese_sz),
+            (std::vector<Row>{{7, 0, 0, 4}, {5, 3, 2, 3}, {5, 3, 9, 2}, {5, 4, 1, 1}, {5, 3, 2, 0}}));
+  EXPECT_EQ(z.ret_juese_sz(1), 3);
+  EXPECT_EQ(z.ret_juese_sz(77), -1);
+}
+
+TEST(HeroTab, TheClassFilterAndTheGallery) {
+  Roster r;
+  zhuye& z = *r.game;
+  r.add(9, 3, 7);  // class 0
+  r.add(8, 3, 2);  // class 4
+  r.add(7, 3, 12);  // class 4
+  z.candai_dis(0);
+  z.juese_dis_all(5);
+  EXPECT_EQ(z.juese_id_sz, (std::vector<int32_t>{2, 3}));
+  EXPECT_TRUE(shown(z.list_button_juese[1]));
+  EXPECT_FALSE(shown(z.list_button_juese[2]));
+  EXPECT_EQ(z.text(20)->text, "数量: 4/500");  // the count line keeps the whole roster
+
+  z.button(91)->click();
+  EXPECT_EQ(z.juese_chakan_int, 1);
+  EXPECT_EQ(z.text(20)->text, "数量: 15/15");
+  EXPECT_FALSE(shown(z.image(18)));
+  EXPECT_EQ(z.list_button_juese[14]->text_child(0)->text, globe::juese_gouzao_sz[14].name);
+  z.juese_dis_all(1);  // filters do nothing in the gallery
+  EXPECT_EQ(z.chakan_int, 5);
+  EXPECT_EQ(z.text(20)->text, "数量: 15/15");
+
+  z.button(90)->click();
+  EXPECT_EQ(z.juese_chakan_int, 0);
+  EXPECT_EQ(z.chakan_int, 0);
+  EXPECT_EQ(z.juese_id_sz.size(), 4u);
+}
+
+TEST(HeroTab, MoreHeroesThanAPageTurnPages) {
+  Roster r;
+  zhuye& z = *r.game;
+  for (int i = 0; i < 24; ++i) r.add(50);
+  z.candai_dis(0);
+  EXPECT_TRUE(shown(z.list_button_juese[19]));
+  EXPECT_FALSE(shown(z.list_button_juese[20]));
+  EXPECT_EQ(z.text(120)->text, "1/2");
+  z.juese_fanye(1);
+  EXPECT_FALSE(shown(z.list_button_juese[19]));
+  EXPECT_TRUE(shown(z.list_button_juese[24]));
+  EXPECT_EQ(z.list_button_juese[24]->pos.x, z.list_button_juese[4]->pos.x);
+  z.juese_fanye(1);  // no third page
+  EXPECT_EQ(z.text(120)->text, "2/2");
+}
+
+TEST(TabBar, SwitchingShowsTheTabsPanelAndTheCurrentTabDoesNothing) {
+  Roster r;
+  zhuye& z = *r.game;
+  z.candai_dis(2);  // already the map
+  EXPECT_FALSE(shown(z.button(3)));
+  z.candai_dis(0);
+  EXPECT_TRUE(shown(z.button(3)));
+  EXPECT_TRUE(shown(z.button(6)->image_child(1)));
+  EXPECT_FALSE(shown(z.button(8)->image_child(1)));
+  std::swap(z.juese_data->juese_sz.front(), z.juese_data->juese_sz.back());
+  r.add(1);
+  z.candai_dis(0);
+  EXPECT_EQ(z.juese_id_sz.size(), 1u);  // no refresh
+  z.candai_dis(2);
+  for (lv::Control* p : z.list_button_candan) EXPECT_FALSE(shown(p));
+}
+
+}  // namespace
