@@ -125,11 +125,21 @@ inline shuxing_obj danwei_of(int jid, float atk, float def, float hp, float sudu
   return u;
 }
 
-// The first seed whose first percent draw (1 to 100) satisfies `want`, so a test can fix how a
-// roll falls.
-inline uint64_t seed_where(const std::function<bool(int)>& want) {
+// Percent draw as the engine makes it.
+inline int draw(lv::Random& r) { return r.range(1, 101); }
+
+// The first seed whose draws satisfy `want`, so a test can fix how the rolls of an action fall.
+inline uint64_t seed_where(const std::function<bool(lv::Random&)>& want) {
   for (uint64_t s = 1;; ++s) {
     lv::Random r(s);
-    if (want(r.range(1, 101))) return s;
+    if (want(r)) return s;
   }
+}
+
+// A seed whose draw after `skip` others is 1 (every chance succeeds) or 100 (none below 100 does).
+inline uint64_t seed_rolling(bool low, int skip = 0) {
+  return seed_where([&](lv::Random& r) {
+    for (int i = 0; i < skip; ++i) draw(r);
+    return draw(r) == (low ? 1 : 100);
+  });
 }
