@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace lv {
 
 namespace {
-constexpr size_t kKeepAtLeast = 256;  // below this many textures nothing is let go
+constexpr size_t kKeepAtLeast = 256;  // below this many textures nothing idle is let go
 constexpr uint64_t kIdleFrames = 300;
+constexpr size_t kBudgetBytes = 96u << 20;  // texts that change every tick (logs, feeds) stay within this
 }  // namespace
 
 TextCache::~TextCache() {
@@ -24,6 +28,7 @@ const TextCache::Entry& TextCache::get(const TextStyle& style) {
       e.tex = SDL_CreateTextureFromSurface(renderer_, s);
       e.w = s->w;
       e.h = s->h;
+      bytes_ += static_cast<size_t>(e.w) * e.h * 4;
       SDL_FreeSurface(s);
       if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     }
@@ -35,14 +40,20 @@ const TextCache::Entry& TextCache::get(const TextStyle& style) {
 
 void TextCache::end_frame() {
   ++frame_;
-  if (entries_.size() <= kKeepAtLeast || frame_ % 60 != 0) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.used > kIdleFrames) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
+  const bool over_budget = bytes_ > kBudgetBytes;
+  if (!over_budget && (entries_.size() <= kKeepAtLeast || frame_ % 60 != 0)) return;
+  // Least recently drawn first; nothing drawn in the frame just ended is let go.
+  std::vector<std::pair<uint64_t, std::string>> order;
+  for (auto& [key, e] : entries_)
+    if (e.used + 1 < frame_) order.emplace_back(e.used, key);
+  std::sort(order.begin(), order.end());
+  for (auto& [used, key] : order) {
+    const bool idle = frame_ - used > kIdleFrames && entries_.size() > kKeepAtLeast;
+    if (!idle && bytes_ <= kBudgetBytes) break;
+    Entry& e = entries_.at(key);
+    if (e.tex) SDL_DestroyTexture(e.tex);
+    bytes_ -= static_cast<size_t>(e.w) * e.h * 4;
+    entries_.erase(key);
   }
 }
 

@@ -35,6 +35,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   FontSet& fonts_;
   std::unordered_map<std::string, Entry> entries_;
+  size_t bytes_ = 0;  // pixels held by the textures, 4 bytes each
   uint64_t frame_ = 0;
   int renders_ = 0;
 };

@@ -186,13 +186,15 @@ TEST_F(Demo, ABadLineStopsTheRunWithStatusTwoAndNothingAfterItRuns) {
 }
 
 TEST(Executable, BadArgumentsAndBadScenesExitWithAMessage) {
-  const char* bin = std::getenv("LUMIVAR_BIN");
-  if (!bin) GTEST_SKIP() << "LUMIVAR_BIN is not set";
+  // The game is built beside the test binaries.
+  std::string bin = std::getenv("LUMIVAR_BIN") ? std::getenv("LUMIVAR_BIN") : "";
+  if (bin.empty()) bin = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lumivar").string();
+  if (!std::filesystem::exists(bin)) GTEST_SKIP() << "no game binary at " << bin;
   lvtest::TempDir dir;
   const std::string bad = dir.file("bad.json", R"({"controls": [{"kind": "text", "colour": 1}]})");
   const std::string quiet = " >" + (dir / "out.txt") + " 2>&1";
   auto run = [&](const std::string& args) {
-    const int st = std::system((std::string(bin) + " " + args + quiet).c_str());
+    const int st = std::system((bin + " " + args + quiet).c_str());
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   };
   EXPECT_EQ(run("--frobnicate"), 2);
