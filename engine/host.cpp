@@ -193,21 +193,20 @@ template <class Step>
 void for_each_behaviour(Control& root, Step step) {
   std::vector<Behaviour*> list;
   collect_behaviours(root, list);
-  std::unordered_set<Behaviour*> done;
+  std::unordered_set<Behaviour*> done;  // filled only once something was removed
   uint64_t epoch = tree_removals();
   for (size_t i = 0; i < list.size(); ++i) {
     if (tree_removals() != epoch) {
       epoch = tree_removals();
-      std::vector<Behaviour*> fresh;
-      collect_behaviours(root, fresh);
-      list.assign(fresh.begin(), fresh.end());
+      done.insert(list.begin(), list.begin() + static_cast<long>(i));
+      list.clear();
+      collect_behaviours(root, list);
       list.erase(std::remove_if(list.begin(), list.end(), [&](Behaviour* b) { return done.count(b) > 0; }),
                  list.end());
       i = 0;
       if (list.empty()) break;
     }
     Behaviour* b = list[i];
-    done.insert(b);
     if (!b->started) {
       b->started = true;
       b->start();

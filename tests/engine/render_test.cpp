@@ -58,6 +58,8 @@ TEST_F(Canvas, PicturesAreFoundByNameAndMissingOnesGetAPlaceholderAndOneWarning)
   put(root, Kind::Image, "missing", 0, 0, 200, 200)->picture = "juese/99";
   put(root, Kind::Image, "again", 0, -300, 200, 200)->picture = "juese/99";
   put(root, Kind::Image, "escape", 300, 0, 200, 200)->picture = "../../etc/passwd";
+  dir.file("assets/pictures/broken.png", "\x89PNG\r\n\x1a\n not really");
+  put(root, Kind::Image, "broken", -300, -300, 200, 200)->picture = "broken";
   const int before = lv::log::warning_count();
   draw();
   draw();
@@ -65,7 +67,8 @@ TEST_F(Canvas, PicturesAreFoundByNameAndMissingOnesGetAPlaceholderAndOneWarning)
   auto magenta = [](uint32_t p) { return (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) > 0xC0; };
   EXPECT_TRUE(magenta(at(500, 930))) << "placeholder";
   EXPECT_TRUE(magenta(at(800, 930))) << "an unsafe name is a missing picture";
-  EXPECT_EQ(lv::log::warning_count() - before, 2) << "one warning per name, however often it is drawn";
+  EXPECT_TRUE(magenta(at(200, 1230))) << "so is an unreadable file";
+  EXPECT_EQ(lv::log::warning_count() - before, 3) << "one warning per name, however often it is drawn";
 }
 
 TEST_F(Canvas, ATextIsRenderedOnceAndAgainOnlyWhenItChanges) {
