@@ -1,6 +1,7 @@
 // The game's executable: reads the command line, loads the scene, starts the game and runs it
 // in a window or headless.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,13 +68,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  lv::Host host(opt);
-  game::register_behaviours(host.behaviours());
-  std::string err;
-  if (!host.load_scene(err)) {
-    lv::log::error("cannot load the scene: " + err);
+  try {
+    lv::Host host(opt);
+    game::register_behaviours(host.behaviours());
+    std::string err;
+    if (!host.load_scene(err)) {
+      lv::log::error("cannot load the scene: " + err);
+      return 1;
+    }
+    auto game = game::start(host);
+    return host.run();
+  } catch (const std::exception& e) {
+    lv::log::error(std::string("stopped by an unexpected error: ") + e.what());
     return 1;
   }
-  auto game = game::start(host);
-  return host.run();
 }
