@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "battle/battle.h"
+#include "battle/kaizhan.h"
+#include "catalogue/globe.h"
+#include "engine/scene.h"
+#include "shell/effect_behaviours.h"
+#include "battle/battle_fixture.h"
+
+namespace {
+
+// The battle screen of the scene file, with its unit views and floating texts copied in as
+// start-up does, and a battle played on it.
+TEST(BattleScene, HoldsWhatTheEngineReachesAndPlaysABattle) {
+  lv::BehaviourRegistry registry;
+  register_effect_behaviours(registry);
+  lv::Scene scene;
+  std::string err;
+  ASSERT_TRUE(scene.load(std::string(LUMIVAR_SOURCE_DIR) + "/assets/scene/battle.json", registry, err)) << err;
+
+  lv::Control* unit = scene.button(19);
+  ASSERT_TRUE(scene.image(0) && scene.container(4) && unit && scene.text(9) && scene.text(23) && scene.text(24) &&
+              scene.text(43));
+  EXPECT_EQ(unit->image_child(1)->name, "huaxiang");
+  EXPECT_EQ(unit->image_child(4)->name, "xue");
+  EXPECT_EQ(unit->image_child(6)->name, "neng");
+  for (int k = 10; k <= 14; ++k) {
+    ASSERT_NE(unit->image_child(k), nullptr) << k;
+    EXPECT_NE(unit->image_child(k)->text_child(0), nullptr) << k;
+  }
+  ASSERT_NE(unit->behaviour<hong_bai>(), nullptr);
+  EXPECT_EQ(unit->behaviour<hong_bai>()->ima2, unit->image_child(1));
+  EXPECT_NE(unit->behaviour<jianyin2>(), nullptr);
+  EXPECT_NE(scene.text(9)->behaviour<jianyin>(), nullptr);
+  EXPECT_NE(scene.text(23)->behaviour<jianyin2>(), nullptr);
+
+  BattleScreen f;  // for its catalogues and its clean-up of globe
+  globe::list_battle_player.clear();
+  globe::list_battle_text.clear();
+  for (int i = 0; i < 12; ++i) {
+    lv::Control* c = lv::instantiate(*unit, *scene.container(4));
+    c->pos = {globe::zxxx[i], globe::zyyy[i], 0};
+    globe::list_battle_player.push_back(c);
+  }
+  for (int i = 0; i < 24; ++i) globe::list_battle_text.push_back(lv::instantiate(*scene.text(9), *scene.container(4)));
+  globe::jineng_name = scene.text(23);
+  globe::huihe_txt = scene.text(24);
+  globe::rizhi_txt = scene.text(43);
+
+  kaizhan({danwei_of(8, 50, 10, 300, 9), danwei_of(12, 50, 10, 300, 8)}, {danwei_of(9, 50, 10, 300, 7)});
+  lv::Random rng(3);
+  battle b(rng);
+  int ticks = 0;
+  while (globe::bating && ticks < 100000) {
+    b.FixedUpdate();
+    ++ticks;
+  }
+  EXPECT_FALSE(globe::bating);
+  EXPECT_FALSE(globe::rizhi_txt->text.empty());
+  const shuxing_obj& loser = globe::jiesuan == 1 ? globe::list_enemys[0] : globe::list_players[0];
+  EXPECT_EQ(globe::list_battle_player[loser.wid]->image_child(4)->fill, 0);
+}
+
+}  // namespace
