@@ -1,6 +1,7 @@
 // A player's first steps, played by the game itself headless: a new game, a starter, every node
 // of the first map, the lineup from its battle node, the fight, the result, and on to map 1.
-// Set LUMIVAR_KEEP_SHOTS to a folder to keep the screenshots taken along the way.
+// The game is LUMIVAR_BIN, or the lumivar beside this test. Set LUMIVAR_KEEP_SHOTS to a folder to
+// keep the screenshots taken along the way.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,10 @@ struct Journey {
     fs::create_directories(dir / "data");
     fs::create_directories(shots);
     if (const char* b = std::getenv("LUMIVAR_BIN")) bin = b;
+    // The game is built beside the tests when the variable does not reach us.
+    std::error_code ec;
+    const fs::path sibling = fs::read_symlink("/proc/self/exe", ec).parent_path() / "lumivar";
+    if (bin.empty() && !ec && fs::exists(sibling)) bin = sibling.string();
   }
   ~Journey() {
     std::error_code ec;
