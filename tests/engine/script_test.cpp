@@ -186,10 +186,8 @@ TEST_F(Demo, ABadLineStopsTheRunWithStatusTwoAndNothingAfterItRuns) {
 }
 
 TEST(Executable, BadArgumentsAndBadScenesExitWithAMessage) {
-  // The game is built beside the test binaries.
-  std::string bin = std::getenv("LUMIVAR_BIN") ? std::getenv("LUMIVAR_BIN") : "";
-  if (bin.empty()) bin = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lumivar").string();
-  if (!std::filesystem::exists(bin)) GTEST_SKIP() << "no game binary at " << bin;
+  const std::string bin = std::getenv("LUMIVAR_BIN") ? std::getenv("LUMIVAR_BIN") : LUMIVAR_GAME_BIN;
+  ASSERT_TRUE(std::filesystem::exists(bin)) << "no game binary at " << bin;
   lvtest::TempDir dir;
   const std::string bad = dir.file("bad.json", R"({"controls": [{"kind": "text", "colour": 1}]})");
   const std::string quiet = " >" + (dir / "out.txt") + " 2>&1";
