@@ -18,13 +18,15 @@ struct FloatStyle {
   const char* prefix;  // null: the text is shown as given
   lv::Color top, bottom;
   float lift;  // above the view's usual text height
+  lv::Color outline;  // a word runs from black to white, so it needs a rim unlike either
 };
 
+const lv::Color kDark{0, 0, 0, 1}, kLavender{0.424f, 0.463f, 0.722f, 1};
 const FloatStyle kStyles[4] = {
-    {.prefix = "-", .top = {1, 0.19607843f, 0, 1}, .bottom = {1, 0.72156864f, 0, 1}, .lift = 0},          // damage
-    {.prefix = nullptr, .top = {0, 0, 0, 1}, .bottom = {1, 1, 1, 1}, .lift = 50},                         // word
-    {.prefix = "+", .top = {0.078431375f, 1, 0, 1}, .bottom = {0, 0.74509805f, 1, 1}, .lift = 25},       // heal
-    {.prefix = "+", .top = {0.078431375f, 1, 0, 1}, .bottom = {0, 0.74509805f, 1, 1}, .lift = 50},       // lifesteal
+    {.prefix = "-", .top = {1, 0.19607843f, 0, 1}, .bottom = {1, 0.72156864f, 0, 1}, .lift = 0, .outline = kDark},
+    {.prefix = nullptr, .top = {0, 0, 0, 1}, .bottom = {1, 1, 1, 1}, .lift = 50, .outline = kLavender},
+    {.prefix = "+", .top = {0.078431375f, 1, 0, 1}, .bottom = {0, 0.74509805f, 1, 1}, .lift = 25, .outline = kDark},
+    {.prefix = "+", .top = {0.078431375f, 1, 0, 1}, .bottom = {0, 0.74509805f, 1, 1}, .lift = 50, .outline = kDark},
 };
 
 float bar(float part, float whole) { return whole > 0 ? std::clamp(part / whole, 0.f, 1.f) : 0.f; }
@@ -102,6 +104,7 @@ void battle::text_pp(int32_t /*s*/, const std::string& sh, int32_t ls_wid, int32
       t->set_text(sh);
     }
     t->gradient = std::make_pair(st.top, st.bottom);
+    t->outline = st.outline;
     lift = st.lift;
   }
   if (auto* rise = t->behaviour<jianyin>()) rise->js = 1;
