@@ -33,7 +33,8 @@ void zhuye::saodang() {
 void zhuye::sandang_send(int32_t dint, float i) {
   const float wait = i * 1000 / 2000;
   host.after(wait, [this, dint] {
-    if (dint < 0 || dint >= static_cast<int32_t>(data.ditu_sz.size())) return;
+    // A full reset while the steps wait leaves fresh maps behind, which are neither visited nor swept.
+    if (dint < 0 || dint >= static_cast<int32_t>(data.ditu_sz.size()) || data.ditu_sz[dint].shuaxin_cs <= 0) return;
     data.ditu_in = dint;
     ditu_dis();
     const int32_t T = tima_data.time;

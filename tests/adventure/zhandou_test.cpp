@@ -262,6 +262,19 @@ TEST(Sweep, AMapStillCountingDownIsSkipped) {
   EXPECT_TRUE(r.feed_has("梦幻之城还在刷新!"));
 }
 
+TEST(Sweep, AResetWhileStepsWaitLeavesTheFreshMapsAlone) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.shangdian_data.gg = 1;
+  for (int i = 0; i < 4; ++i) r.map(i).shuaxin_cs = 1;
+  z.saodang();
+  r.ticks(1);
+  z.chongkai();
+  const MyData fresh = z.data;
+  r.seconds(5);
+  EXPECT_EQ(z.data, fresh);
+}
+
 TEST(Sweep, WithoutTheSweepRightItAsksForTheVideo) {
   AdventureRig r;
   zhuye& z = *r.game;
