@@ -51,6 +51,7 @@ bool battle::jiancha() const {
     if (!danwei(b.wid)) return fail("the turn order names slot " + std::to_string(b.wid) + ", which holds no unit");
   if (globe::bat_id < 0 || globe::bat_id >= static_cast<int32_t>(order.size()))
     return fail("the turn pointer " + std::to_string(globe::bat_id) + " is outside the turn order");
+  if (globe::zhuiji && globe::zhuiji_id_sz.empty()) return fail("a pursuit is under way with nobody queued for it");
   for (int32_t w : globe::zhuiji_id_sz)
     if (!danwei(w)) return fail("a pursuit is queued for slot " + std::to_string(w) + ", which holds no unit");
   return true;

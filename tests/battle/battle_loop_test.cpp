@@ -182,6 +182,19 @@ TEST_F(Pursuit, NoneCarriesIntoTheNextBattle) {
   EXPECT_GT(f.view(0)->pos.x, -185);  // the fastest unit opens
 }
 
+TEST_F(Pursuit, APursuerFallenToItsOwnPlagueIsPassedOver) {
+  BattleScreen f(seed_rolling(true));  // hero 13's attack queues its own pursuit
+  f.start({danwei_of(13, 10, 10, 1000, 30), danwei_of(14, 10, 10, 1000, 20)}, {danwei_of(14, 10, 10, 1000, 10)});
+  f.unit(0).hp = 10;
+  f.unit(0).zhuangtai = {{.zt_id = 8, .huihe_sz = 2, .sh = 50}};
+  f.tick(kAction);
+  EXPECT_LE(f.unit(0).hp, 0);
+  EXPECT_FALSE(globe::zhuiji);
+  EXPECT_TRUE(globe::zhuiji_id_sz.empty());
+  EXPECT_TRUE(globe::bating);
+  EXPECT_EQ(globe::bat_id, 1);  // the next in the turn order acts instead
+}
+
 TEST(LoopInput, MalformedBattlesAreRefused) {
   struct Row {
     const char* what;
@@ -195,6 +208,7 @@ TEST(LoopInput, MalformedBattlesAreRefused) {
       {"unit out of its slot", [] { globe::list_enemys[0].wid = 9; }},
       {"turn pointer outside the order", [] { globe::bat_id = 7; }},
       {"empty turn order", [] { globe::list_bat_sudu_sz.clear(); }},
+      {"a pursuit with an empty queue", [] { globe::zhuiji = true; }},
   };
   for (const Row& r : rows) {
     BattleScreen f;
