@@ -205,6 +205,22 @@ TEST(Settlement, AWonMapBattleSpendsItsNodeAndEmptiesTheMap) {
   EXPECT_FALSE(shown(z.image(0)));
 }
 
+TEST(Settlement, TheWinSpendsTheNodeTheFightStartedFromEvenAfterASweepMovedOn) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.juese_data->shangzheng[0] = 0;
+  const int32_t node = static_cast<int32_t>(r.map(0).ditu_xj.size() - 1);
+  z.ditu_click(node, 0);
+  z.jinruzhandou();
+  globe::bating = false;
+  z.data.ditu_in = 1;  // a sweep step ran meanwhile
+  z.ditu_click(0, 1);
+  const auto map1 = r.map(1).ditu_xj;
+  settle(z, 1, {1}, {1});
+  EXPECT_EQ(r.map(0).ditu_xj[node].battle, -1);
+  EXPECT_EQ(r.map(1).ditu_xj.size(), map1.size() - 1);  // only the swept node went
+}
+
 TEST(Settlement, WinningOnTheLastMapCongratulatesOnTheWholeGame) {
   AdventureRig r;
   zhuye& z = *r.game;
