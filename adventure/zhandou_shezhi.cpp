@@ -18,8 +18,8 @@ int32_t sudu_of(const shuxing_obj& u) {
   return static_cast<int32_t>(u.sudu);
 }
 
-// Battle slot s shows combatant u afresh: portrait, full bars, no badges, at home and fully
-// visible even when the view faded out in the last battle.
+// Battle slot s shows combatant u afresh: portrait, energy bar, no badges, at home, and no
+// longer fading out if it fell in the last battle.
 void zhanwei(zhuye& z, int32_t s, const shuxing_obj& u) {
   if (s < 0 || s >= static_cast<int32_t>(globe::list_battle_player.size())) return;
   lv::Control* v = globe::list_battle_player[s];
