@@ -1,31 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "shell/game_rig.h"
+#include "adventure/adventure_rig.h"
 
 namespace {
 
-struct Roster : GameRig {
-  zhuye* game = nullptr;
-  Roster() {
-    start();
-    game = z.get();
-    game->xuanze_juese(0);
-  }
+// A started game with its starter, and more heroes on demand.
+struct Roster : AdventureRig {
   // A new owned hero; returns its id.
   int32_t add(int32_t level, int32_t xingxing = 3, int32_t jid = 0) {
     auto& j = *game->juese_data;
     j.juese_sz.push_back({.level = level, .xingxing = xingxing, .jid = jid, .id = j.max_id, .juexing = 0});
     return j.max_id++;
   }
-  const std::array<int32_t, 6>& places() const { return z->juese_data->shangzheng; }
-  bool notice(const std::string& m) const {
-    for (lv::Control* n : z->texts_list)
-      if (n->group.alpha > 0 && n->text_child(1)->text == m) return true;
-    return false;
-  }
+  const std::array<int32_t, 6>& places() const { return game->juese_data->shangzheng; }
 };
-
-bool shown(const lv::Control* c) { return c && c->group.alpha > 0; }
 
 TEST(Starter, TheChoiceCreatesOneHeroAndAnEmptyLineup) {
   GameRig g;
