@@ -209,6 +209,7 @@ std::unique_ptr<Control> Control::clone_tree(std::vector<std::pair<const Control
   c->wrap = wrap;
   c->bold = bold;
   c->shrink_to_fit = shrink_to_fit;
+  c->overflow = overflow;
   c->line_spacing = line_spacing;
   c->gradient = gradient;
   c->outline = outline;

@@ -35,6 +35,9 @@ struct VisGroup {
 
 enum class Align { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
+// What a text taller than its box does: run out of it, or show only its last lines that fit,
+// against the box's bottom (a log keeps its newest lines at a readable size).
+enum class Overflow { Visible, ClipTop };
 
 class Control;
 
@@ -96,6 +99,7 @@ class Control {
   bool wrap = true;
   bool bold = false;
   bool shrink_to_fit = false;           // scale the font down until the text fits its box
+  Overflow overflow = Overflow::Visible;
   float line_spacing = 1;               // multiplies the font's own line height
   std::optional<std::pair<Color, Color>> gradient;  // top, bottom
   std::optional<Color> outline;

@@ -124,6 +124,7 @@ void Canvas::draw_text(Control& c, const SDL_FRect& box, Vec3 ws, float alpha) {
   st.box_w = static_cast<int>(std::lround(c.w * scale_));
   st.box_h = static_cast<int>(std::lround(c.h * scale_));
   st.shrink_to_fit = c.shrink_to_fit;
+  st.overflow = c.overflow;
   st.line_spacing = c.line_spacing;
   st.gradient = c.gradient;
   st.outline = c.outline;

@@ -187,6 +187,9 @@ const Property kProperties[] = {
        if (c.line_spacing < 0.5f || c.line_spacing > 4) w.fail("line spacing runs from 0.5 to 4");
      }},
     {.key = "shrink_to_fit", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) { c.shrink_to_fit = boolean(v, w); }},
+    {.key = "overflow", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+       c.overflow = choice<Overflow>(v, w, {{"visible", Overflow::Visible}, {"clip_top", Overflow::ClipTop}});
+     }},
     {.key = "gradient", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
        if (v.is_null()) {
          c.gradient.reset();

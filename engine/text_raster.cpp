@@ -45,9 +45,11 @@ void composite(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
   }
 }
 
-void apply_gradient(SDL_Surface* s, Color top, Color bottom) {
-  for (int y = 0; y < s->h; ++y) {
-    const float t = s->h > 1 ? static_cast<float>(y) / (s->h - 1) : 0;
+// Over rows `from` to the bottom: the letters, not the room left above them.
+void apply_gradient(SDL_Surface* s, Color top, Color bottom, int from) {
+  const int rows = s->h - from;
+  for (int y = from; y < s->h; ++y) {
+    const float t = rows > 1 ? static_cast<float>(y - from) / (rows - 1) : 0;
     const float m[4] = {top.a + (bottom.a - top.a) * t, top.r + (bottom.r - top.r) * t,
                         top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t};
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -123,6 +125,27 @@ Laid lay(FontSet& fonts, const TextStyle& st, int px) {
   return out;
 }
 
+// Keeps the last lines that fit in `room` pixels of height (one at the least); when it drops
+// any, `pad_top` puts the rest at the bottom of the room. A final line break adds no blank line
+// at the bottom, so a log whose entries end in one shows its newest entry there.
+void clip_top(Laid& laid, int room, int& pad_top) {
+  if (laid.lines.empty()) return;
+  const int line_h = laid.h - (static_cast<int>(laid.lines.size()) - 1) * laid.skip;
+  while (laid.lines.size() > 1 && laid.lines.back().empty()) {
+    laid.lines.pop_back();
+    laid.widths.pop_back();
+  }
+  const long fit = std::max(1, (room - line_h) / laid.skip + 1);
+  const long drop = static_cast<long>(laid.lines.size()) - fit;
+  if (room > 0 && drop > 0) {
+    laid.lines.erase(laid.lines.begin(), laid.lines.begin() + drop);
+    laid.widths.erase(laid.widths.begin(), laid.widths.begin() + drop);
+  }
+  laid.w = *std::max_element(laid.widths.begin(), laid.widths.end());
+  laid.h = (static_cast<int>(laid.lines.size()) - 1) * laid.skip + line_h;
+  if (room > 0 && drop > 0) pad_top = std::max(0, room - laid.h);
+}
+
 }  // namespace
 
 int outline_px(int px) { return std::max(1, static_cast<int>(std::lround(px * 0.06))); }
@@ -135,7 +158,8 @@ std::string TextStyle::key() const {
   };
   std::string k = std::to_string(px) + (bold ? "b" : "n") + std::to_string(static_cast<int>(align)) +
                   (wrap ? "w" : "u") + std::to_string(box_w) + "x" + std::to_string(box_h) +
-                  (shrink_to_fit ? "s" : "f") + std::to_string(std::lround(line_spacing * 100)) + col(color);
+                  (shrink_to_fit ? "s" : "f") + (overflow == Overflow::ClipTop ? "c" : "v") +
+                  std::to_string(std::lround(line_spacing * 100)) + col(color);
   if (gradient) k += "g" + col(gradient->first) + col(gradient->second);
   if (outline) k += "o" + col(*outline);
   return k + "|" + text;
@@ -150,16 +174,18 @@ SDL_Surface* rasterize_text(FontSet& fonts, const TextStyle& st) {
     px = std::max(kMinShrinkPx, static_cast<int>(px * 0.92f));
     laid = lay(fonts, st, px);
   }
+  const int o = st.outline ? outline_px(px) : 0;
+  int pad_top = 0;
+  if (st.overflow == Overflow::ClipTop) clip_top(laid, st.box_h - 2 * o, pad_top);
   if (laid.w <= 0 || laid.h <= 0) return nullptr;
 
-  const int o = st.outline ? outline_px(px) : 0;
-  const int w = std::min(kMaxSide, laid.w + 2 * o), h = std::min(kMaxSide, laid.h + 2 * o);
+  const int w = std::min(kMaxSide, laid.w + 2 * o), h = std::min(kMaxSide, pad_top + laid.h + 2 * o);
   SDL_Surface* fill = blank(w, h);
   if (!fill) return nullptr;
   SDL_Surface* under = st.outline ? blank(w, h) : nullptr;
 
   for (size_t i = 0; i < laid.lines.size(); ++i) {
-    const int top = static_cast<int>(i) * laid.skip + o;
+    const int top = pad_top + static_cast<int>(i) * laid.skip + o;
     if (top >= h) break;
     const int slack = laid.w - laid.widths[i];
     const int left = o + (st.align == Align::Left ? 0 : st.align == Align::Center ? slack / 2 : slack);
@@ -180,7 +206,7 @@ SDL_Surface* rasterize_text(FontSet& fonts, const TextStyle& st) {
       }
     }
   }
-  if (st.gradient) apply_gradient(fill, st.gradient->first, st.gradient->second);
+  if (st.gradient) apply_gradient(fill, st.gradient->first, st.gradient->second, std::min(pad_top, h - 1));
   if (!under) return fill;
   composite(under, fill, 0, 0);
   SDL_FreeSurface(fill);

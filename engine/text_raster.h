@@ -20,8 +20,9 @@ struct TextStyle {
   bool bold = false;
   Align align = Align::Center;
   bool wrap = true;
-  int box_w = 0, box_h = 0;  // the control's box; wrapping and shrinking fit the text inside it
+  int box_w = 0, box_h = 0;  // the control's box; wrapping, shrinking and clipping fit the text inside it
   bool shrink_to_fit = false;
+  Overflow overflow = Overflow::Visible;  // clip_top: a picture exactly box_h tall, last lines at its bottom
   float line_spacing = 1;
   Color color;
   std::optional<std::pair<Color, Color>> gradient;
