@@ -75,7 +75,10 @@ void battle::jineng_name_dis(const std::string& name) {
   if (!banner) return;
   banner->set_text(name);
   panel_transform_dis(banner, 1);
-  if (auto* fade = banner->behaviour<jianyin2>()) fade->js = 1;
+  if (auto* fade = banner->behaviour<jianyin2>()) {
+    panel_transform_dis(fade->but, 1);  // the banner may fade together with its backing
+    fade->js = 1;
+  }
 }
 
 void battle::rizhi_shuaxin() {
