@@ -1,6 +1,7 @@
 // The hero tab: owned heroes (all or one class) and the gallery of every catalogue hero.
 
 #include <algorithm>
+#include <vector>
 
 #include "catalogue/globe.h"
 #include "engine/format.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int kLie = 5;        // cards per row
 constexpr size_t kYe = 20;     // cards per page: four rows fill the list area
-constexpr float kW = 200, kH = 240, kTop = 360;
+constexpr float kW = 194, kH = 234, kTop = 351;
 
 // Card i, cloned from the template the first time a list is this long.
 lv::Control* kapian(zhuye& z, size_t i) {
@@ -54,12 +55,23 @@ void tian_yongyou(zhuye& z, const std::vector<juese>& sz) {
 
 int fanxiang(const juese& x, const juese& y) { return zhuye::Compare_juese(y, x); }
 
+// The class filter in force takes the grey look of a current choice; the others stay selectable.
+void shaixuan_kan(zhuye& z) {
+  lv::Control* lan = z.image(8);
+  if (!lan) return;
+  std::vector<lv::Control*> anniu;
+  for (int m = 0; m < 6; ++m)
+    if (lv::Control* b = lan->button_child(m)) anniu.push_back(b);
+  z.heibai_sz(anniu, z.chakan_int);
+}
+
 }  // namespace
 
 void zhuye::juese_dis() {
   panel_image_dis(image(18), 1);
   juese_chakan_int = 0;
   chakan_int = 0;
+  shaixuan_kan(*this);
   if (!juese_data) {
     tian_yongyou(*this, {});
     fenye(*this, 0);
@@ -86,6 +98,7 @@ void zhuye::juese_dis_all(int32_t sz) {
   lv::stable_sort(p_juese_sz, fanxiang);
   tian_yongyou(*this, p_juese_sz);
   fenye(*this, p_juese_sz.size());
+  shaixuan_kan(*this);
 }
 
 void zhuye::juese_tujian() {

@@ -7,10 +7,11 @@
 
 namespace {
 
-// The forty cards in rows of seven, in the container's own units (the scene scales it to fit).
+// The forty cards in rows of six about the container's centre, on the same columns as the six
+// lineup places above them: six is the most that still leaves a row of five stars unshrunk.
 lv::Vec3 kapian_weizhi(size_t j) {
-  constexpr int kLie = 7;
-  constexpr float kW = 190, kH = 230, kTop = 575;
+  constexpr int kLie = 6;
+  constexpr float kW = 164, kH = 172, kTop = 516;
   return {(static_cast<float>(j % kLie) - (kLie - 1) / 2.0f) * kW, kTop - static_cast<float>(j / kLie) * kH, 0};
 }
 
