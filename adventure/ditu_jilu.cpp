@@ -1,6 +1,7 @@
 // Map records: node generation, the refill cycle, moving between maps, the cleared-map count.
 
 #include <algorithm>
+#include <climits>
 
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
@@ -71,7 +72,7 @@ ditu zhuye::xin_ditu(int32_t i) {
 void zhuye::chongzai_ditu() {
   ditu* d = dangqian_ditu();
   if (!d) return;
-  d->shuaxin_cs += 1;
+  if (d->shuaxin_cs < INT32_MAX) d->shuaxin_cs += 1;  // a damaged save's huge count must not wrap
   lv::Random& rng = host.rng();
   for (int32_t k = 0, n = jiedian_shu(d->level); k < n; ++k) {
     const int32_t w = tian_wp(rng);
@@ -92,7 +93,10 @@ void zhuye::ditu_weihu() {
   if (!d) return;
   const int32_t T = tima_data.time;
   std::erase_if(d->ditu_xj, [](const ::ditu_xj& x) { return x.battle == -1; });
-  if (d->ditu_xj.empty() && d->shuaxin_time == -1) d->shuaxin_time = T + dengdai(d->shuaxin_cs);
+  // Any negative time means no countdown runs, so a damaged one cannot leave an empty map stuck;
+  // a clock near its end refills at the last second rather than wrapping into the past.
+  if (d->ditu_xj.empty() && d->shuaxin_time < 0)
+    d->shuaxin_time = static_cast<int32_t>(std::min<int64_t>(int64_t{T} + dengdai(d->shuaxin_cs), INT32_MAX));
   if (T >= d->shuaxin_time && d->shuaxin_time >= 0) {
     d->shuaxin_time = -1;
     chongzai_ditu();

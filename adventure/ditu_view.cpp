@@ -41,7 +41,7 @@ void zhuye::ditu_dis() {
   if (!d) return;
   const int32_t T = tima_data.time;
   const std::string name = ditu_name(d->id);
-  const int32_t dd = d->shuaxin_time - T;
+  const int64_t dd = int64_t{d->shuaxin_time} - T;
   if (auto* t = text(13))
     t->text = d->shuaxin_time != -1 && dd > 0 ? name + " [刷新倒计时:" + std::to_string(dd) + "]" : name;
 

@@ -108,6 +108,34 @@ TEST(Maps, TheWaitGrowsWithEachRefillUpToFiveMinutes) {
   }
 }
 
+TEST(Maps, DamagedTimesAndCountsNeitherWrapNorLeaveAnEmptyMapStuck) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  struct Case {
+    int32_t clock, shuaxin_cs, shuaxin_time;
+    int32_t countdown;  // where the emptied map's countdown ends
+  } const cases[] = {
+      {INT32_MAX - 5, 3, -1, INT32_MAX},
+      {100, 3, INT32_MIN, 160},
+      {100, 3, -7, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shuaxin_time);
+    z.tima_data.time = c.clock;
+    r.current().shuaxin_cs = c.shuaxin_cs;
+    r.current().shuaxin_time = c.shuaxin_time;
+    z.ditu_dis();
+    EXPECT_EQ(z.text(13)->text, "梦幻之城");
+    r.spend_all();
+    z.ditu_dis();
+    EXPECT_EQ(r.current().shuaxin_time, c.countdown);
+    r.current().ditu_xj = z.xin_ditu(0).ditu_xj;
+  }
+  r.current().shuaxin_cs = INT32_MAX;
+  z.chongzai_ditu();
+  EXPECT_EQ(r.current().shuaxin_cs, INT32_MAX);
+}
+
 TEST(Maps, MovingUpNeedsAClearedMapMovingDownNeverDoes) {
   AdventureRig r;
   zhuye& z = *r.game;
