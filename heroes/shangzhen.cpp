@@ -23,8 +23,10 @@ void zhuye::shangzhen_dis() {
   auto& sz = juese_data->juese_sz;
   const auto& places = juese_data->shangzheng;
   // Level first, newest first among equal levels, whatever the stars.
-  lv::stable_sort(sz, [](const juese& a, const juese& b) { return b.id - a.id; });
-  lv::stable_sort(sz, [](const juese& a, const juese& b) { return b.level - a.level; });
+  // Three-way comparisons rather than differences: a hostile save's extreme values must not overflow.
+  const auto hou_da = [](int32_t a, int32_t b) { return (b > a) - (b < a); };
+  lv::stable_sort(sz, [&](const juese& a, const juese& b) { return hou_da(a.id, b.id); });
+  lv::stable_sort(sz, [&](const juese& a, const juese& b) { return hou_da(a.level, b.level); });
   for (size_t j = 0; j < sz.size() && j < list_button_juese_xz.size(); ++j) {
     lv::Control* card = list_button_juese_xz[j];
     tian_kapian(*this, card, sz[j], 2, "Lv.");

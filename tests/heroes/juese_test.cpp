@@ -107,6 +107,18 @@ TEST(Order, TheHeroTabAndTheChooserSortTheirOwnWays) {
   EXPECT_EQ(z.ret_juese_sz(77), -1);
 }
 
+TEST(Order, TheChooserOrdersExtremeLevelsFromAHostileSaveWithoutOverflow) {
+  Roster r;
+  zhuye& z = *r.game;
+  z.juese_data->juese_sz.clear();
+  const Row heroes[] = {{INT32_MIN, 0, 0, INT32_MAX}, {INT32_MAX, 0, 1, INT32_MIN}, {1, 0, 2, 0}};
+  for (const Row& h : heroes)
+    z.juese_data->juese_sz.push_back({.level = h[0], .xingxing = h[1], .jid = h[2], .id = h[3], .juexing = 0});
+  z.shangzhen_dis();
+  EXPECT_EQ(rows(z.juese_data->juese_sz),
+            (std::vector<Row>{{INT32_MAX, 0, 1, INT32_MIN}, {1, 0, 2, 0}, {INT32_MIN, 0, 0, INT32_MAX}}));
+}
+
 TEST(HeroTab, TheClassFilterAndTheGallery) {
   Roster r;
   zhuye& z = *r.game;
