@@ -18,6 +18,9 @@ constexpr float kLungeStep = 6;
 constexpr int32_t kRoundPause = 20;
 constexpr int32_t kPursuer = 7;
 constexpr int32_t kPursuitChance[3] = {50, 60, 70};
+// Two sides that out-heal each other would otherwise fight forever and hold the player on the
+// battle screen; past this round the attackers have failed.
+constexpr int32_t kMaxRounds = 100;
 
 bool any_alive(const std::vector<shuxing_obj>& side) {
   return std::any_of(side.begin(), side.end(), [](const shuxing_obj& u) { return u.hp > 0; });
@@ -136,9 +139,14 @@ void battle::jieshu() {
 
   const bool players_up = any_alive(globe::list_players);
   const bool enemys_up = any_alive(globe::list_enemys);
-  if (!players_up || !enemys_up) {
+  const bool out_of_rounds = globe::huihe_int > kMaxRounds;
+  if (out_of_rounds && players_up && enemys_up) {
+    rizhi_str += "回合数已达上限,战斗失败.\n";
+    rizhi_shuaxin();
+  }
+  if (!players_up || !enemys_up || out_of_rounds) {
     globe::bating = false;
-    globe::jiesuan = players_up ? 1 : 0;
+    globe::jiesuan = players_up && !enemys_up ? 1 : 0;
     globe::zhuiji = false;
     globe::zhuiji_id_sz.clear();
   }

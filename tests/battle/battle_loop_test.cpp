@@ -195,6 +195,18 @@ TEST_F(Pursuit, APursuerFallenToItsOwnPlagueIsPassedOver) {
   EXPECT_EQ(globe::bat_id, 1);  // the next in the turn order acts instead
 }
 
+TEST(LoopRounds, ABattleNobodyCanWinEndsAsALossAfterTheHundredthRound) {
+  BattleScreen f;
+  // No attack on either side: the hits barely scratch, so only the round limit can end it.
+  f.start({danwei_of(7, 0, 10, 1000000, 30)}, {danwei_of(7, 0, 10, 1000000, 10)});
+  ASSERT_GT(f.play(), 0);
+  EXPECT_EQ(globe::jiesuan, 0);
+  EXPECT_EQ(globe::huihe_int, 101);
+  EXPECT_GT(f.unit(0).hp, 0);
+  EXPECT_GT(f.unit(6).hp, 0);
+  EXPECT_NE(globe::rizhi_txt->text.find("回合数已达上限,战斗失败."), std::string::npos);
+}
+
 TEST(LoopInput, MalformedBattlesAreRefused) {
   struct Row {
     const char* what;
