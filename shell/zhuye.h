@@ -183,7 +183,4 @@ class zhuye {
   // The hero tab shows its cards a page of twenty at a time (buttons 120 and 121 turn pages).
   int32_t juese_ye_int = 0;
   void juese_fanye(int32_t d);
-
-  // ---- Services (services/) ----------------------------------------------------------------
-  void shiming_fun();
 };
