@@ -1,6 +1,6 @@
 // A player's first steps, played by the game itself headless: a new game, a starter, every node
 // of the first map, the lineup from its battle node, the fight, the result, and on to map 1.
-// The game is LUMIVAR_BIN, or the lumivar beside this test. Set LUMIVAR_KEEP_SHOTS to a folder to
+// The game is LUMIVAR_BIN, or the one this build made. Set LUMIVAR_KEEP_SHOTS to a folder to
 // keep the screenshots taken along the way.
 
 #include <gtest/gtest.h>
@@ -32,11 +32,8 @@ struct Journey {
     shots = keep && *keep ? fs::path(keep) : dir / "shots";
     fs::create_directories(dir / "data");
     fs::create_directories(shots);
-    if (const char* b = std::getenv("LUMIVAR_BIN")) bin = b;
-    // The game is built beside the tests when the variable does not reach us.
-    std::error_code ec;
-    const fs::path sibling = fs::read_symlink("/proc/self/exe", ec).parent_path() / "lumivar";
-    if (bin.empty() && !ec && fs::exists(sibling)) bin = sibling.string();
+    const char* b = std::getenv("LUMIVAR_BIN");
+    bin = b && *b ? b : LUMIVAR_GAME_BIN;
   }
   ~Journey() {
     std::error_code ec;
@@ -87,7 +84,7 @@ std::string first_text(const json& e) { return e.contains("texts") && !e["texts"
 
 TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   Journey j;
-  if (j.bin.empty()) GTEST_SKIP() << "LUMIVAR_BIN names no game to run";
+  ASSERT_TRUE(fs::exists(j.bin)) << "no game at " << j.bin;
 
   ASSERT_TRUE(j.play("start", "tick 5\n"
                               "shot " + j.shot("01-starter") + "\n"
