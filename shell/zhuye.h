@@ -13,6 +13,7 @@
 #include "core/records.h"
 #include "engine/control.h"
 #include "engine/host.h"
+#include "shell/slots.h"
 
 class zhuye {
  public:
@@ -86,6 +87,10 @@ class zhuye {
   lv::Control* image(int n) const;
   lv::Control* text(int n) const;
   lv::Control* container(int n) const;
+  lv::Control* button(slot::Button s) const { return button(s.n); }
+  lv::Control* image(slot::Image s) const { return image(s.n); }
+  lv::Control* text(slot::Text s) const { return text(s.n); }
+  lv::Control* container(slot::Container s) const { return container(s.n); }
   // Sets text child k of c (k = 0: c's own text when c is a text); nothing when absent.
   static void set_text(lv::Control* c, int k, const std::string& s);
   static void set_picture(lv::Control* c, int k, const std::string& pic);  // image child k
