@@ -5,6 +5,7 @@
 
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
+#include "core/record_rules.h"
 #include "shell/zhuye.h"
 
 namespace {
@@ -57,7 +58,7 @@ void zhuye::add_ditu_bat(ditu& d, int32_t, const std::string& name, const std::v
 }
 
 ditu zhuye::xin_ditu(int32_t i) {
-  ditu d{.level = (i + 1) * (i + 1), .id = i, .shuaxin_cs = 0, .shuaxin_time = -1, .ditu_xj = {}};
+  ditu d{.level = ditu_dengji(i), .id = i, .shuaxin_cs = 0, .shuaxin_time = -1, .ditu_xj = {}};
   lv::Random& rng = host.rng();
   for (int32_t k = 0, n = jiedian_shu(d.level); k < n; ++k) {
     const int32_t w = tian_wp(rng);

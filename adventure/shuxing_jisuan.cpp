@@ -7,13 +7,13 @@
 #include <array>
 
 #include "catalogue/globe.h"
+#include "core/record_rules.h"
 #include "engine/log.h"
 #include "shell/zhuye.h"
 
 namespace {
 
 constexpr int32_t kEmblemSockets = 4;
-constexpr int32_t kSocketCode = 100000;
 
 // The bonus field each emblem skill kind raises.
 constexpr int32_t shuxing_obj::*kEmblemField[10] = {
@@ -34,7 +34,9 @@ constexpr int32_t shuxing_obj::*kFourthField[15] = {
 
 shuxing_obj shuxing_jisuan(const juese& jobj, int32_t sty, const nongtian_data& nongtian_sz,
                            const zhuangbei_data& zhuangbei_data) {
-  const int32_t L = jobj.level;
+  // A level past anything play reaches (a hand-edited save) fights as the highest one, so no
+  // product below can overflow and the battle stays meaningful.
+  const int32_t L = std::clamp(jobj.level, 0, kDengjiDing);
   const int32_t g = jobj.xingxing;
   const bool known = jobj.jid >= 0 && jobj.jid < static_cast<int32_t>(globe::zhiye_sz.size());
   if (!known) lv::log::error("hero stats: unknown hero id " + std::to_string(jobj.jid) + ", no hero bonuses given");
@@ -56,7 +58,9 @@ shuxing_obj shuxing_jisuan(const juese& jobj, int32_t sty, const nongtian_data& 
     for (int32_t i = 0; i < kEmblemSockets; ++i) {
       const auto& zb = zhuangbei_data.zb_sz;
       auto it = std::find_if(zb.begin(), zb.end(),
-                             [&](const zhuangbei& z) { return z.shiyong == jobj.id + i * kSocketCode; });
+                             [&](const zhuangbei& z) {
+                               return int64_t{z.shiyong} == int64_t{jobj.id} + int64_t{i} * kJueseIdShangxian;
+                             });
       if (it == zb.end()) continue;
       P[0] += static_cast<float>(it->pinzhi * 2 + 4);
       P[2] += static_cast<float>(it->pinzhi * 2 + 4);

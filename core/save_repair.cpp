@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <set>
+
+#include "catalogue/globe.h"
+#include "core/record_rules.h"
 
 namespace {
 
@@ -19,6 +23,12 @@ void clamp(int32_t& v, int32_t lo, int32_t hi, const std::string& what, Notes& n
 
 std::string at(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
+// The level cap of a star index (indices below 4 share the first cap).
+int32_t dengji_shangxian(int32_t xingxing) {
+  const auto& caps = globe::shengxing_int;
+  return caps[static_cast<size_t>(std::clamp<int32_t>(xingxing - 4, 0, static_cast<int32_t>(caps.size()) - 1))];
+}
+
 }  // namespace
 
 std::vector<std::string> repair(MyData& d, const TableSizes& t) {
@@ -28,6 +38,9 @@ std::vector<std::string> repair(MyData& d, const TableSizes& t) {
     ditu& m = d.ditu_sz[i];
     const std::string name = at("ditu_sz", i);
     clamp(m.id, 0, t.maps - 1, name + ".id", notes);
+    // Map levels stay within those the chain gives its first and last maps; the enemies and the
+    // node count follow from them.
+    clamp(m.level, ditu_dengji(0), ditu_dengji(std::clamp(t.maps, 1, 40000) - 1), name + ".level", notes);
     if (m.ditu_xj.size() > static_cast<size_t>(std::max(t.map_nodes, 0))) {
       notes.push_back(name + " held " + std::to_string(m.ditu_xj.size()) + " nodes, kept the first " +
                       std::to_string(t.map_nodes));
@@ -85,28 +98,44 @@ std::vector<std::string> repair(nongtian_data& d, const TableSizes& t) {
 
 std::vector<std::string> repair(juese_data& d, const TableSizes& t) {
   Notes notes;
+  // Ids are kept below the socket code's step; an id past it gets a fresh one and the lineup
+  // follows the hero.
   std::set<int32_t> ids;
+  for (const juese& h : d.juese_sz)
+    if (h.id >= 0 && h.id < kJueseIdShangxian) ids.insert(h.id);
+  std::map<int32_t, int32_t> renamed;
+  int32_t next = ids.empty() ? 0 : *ids.rbegin() + 1;
   for (size_t i = 0; i < d.juese_sz.size(); ++i) {
     juese& h = d.juese_sz[i];
-    clamp(h.jid, 0, t.heroes - 1, at("juese_sz", i) + ".jid", notes);
-    clamp(h.xingxing, 0, t.top_star, at("juese_sz", i) + ".xingxing", notes);
-    ids.insert(h.id);
+    const std::string name = at("juese_sz", i);
+    clamp(h.jid, 0, t.heroes - 1, name + ".jid", notes);
+    clamp(h.xingxing, 0, t.top_star, name + ".xingxing", notes);
+    clamp(h.level, 1, dengji_shangxian(h.xingxing), name + ".level", notes);
+    if (h.id >= 0 && h.id < kJueseIdShangxian) continue;
+    while (ids.count(next)) ++next;
+    if (next >= kJueseIdShangxian) continue;  // a hundred thousand heroes: nothing left to give
+    notes.push_back(name + ".id was " + std::to_string(h.id) + ", set to " + std::to_string(next));
+    renamed.emplace(h.id, next);
+    h.id = next;
+    ids.insert(next);
   }
   // Lineup places name owned heroes, each at most once.
   std::set<int32_t> placed;
   for (size_t i = 0; i < d.shangzheng.size(); ++i) {
     int32_t& s = d.shangzheng[i];
     if (s == -1) continue;
+    if (auto r = renamed.find(s); r != renamed.end()) s = r->second;
     if (!ids.count(s) || !placed.insert(s).second) {
       notes.push_back(at("shangzheng", i) + " named hero " + std::to_string(s) +
                       (ids.count(s) ? " a second time" : ", who is not owned") + "; the place is now empty");
       s = -1;
     }
   }
-  // New heroes must never reuse an id.
-  if (!ids.empty() && *ids.rbegin() < std::numeric_limits<int32_t>::max() && d.max_id <= *ids.rbegin()) {
-    notes.push_back("max_id was " + std::to_string(d.max_id) + ", set to " + std::to_string(*ids.rbegin() + 1));
-    d.max_id = *ids.rbegin() + 1;
+  // New heroes must never reuse an id, nor take one past the limit.
+  const int32_t lowest = ids.empty() ? 0 : *ids.rbegin() + 1;
+  if (d.max_id < lowest || d.max_id > kJueseIdShangxian) {
+    notes.push_back("max_id was " + std::to_string(d.max_id) + ", set to " + std::to_string(lowest));
+    d.max_id = lowest;
   }
   return notes;
 }

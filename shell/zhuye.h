@@ -166,6 +166,9 @@ class zhuye {
   void saodang_dis();  // button 99: opens the sweep dialog with the texts for the sweep right
   void saodang();
   void sandang_send(int32_t dint, float i);
+  // Sweep steps carry the round they belong to; the full reset starts a new one, so steps of a
+  // sweep begun before it never run on the fresh save.
+  int32_t saodang_lun = 0;
   // The map and node a map battle was started from; settlement spends that node.
   int32_t zhandou_ditu = -1, zhandou_jiedian = -1;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "adventure/adventure_rig.h"
@@ -289,6 +290,32 @@ TEST(Sweep, AResetWhileStepsWaitLeavesTheFreshMapsAlone) {
   const MyData fresh = z.data;
   r.seconds(5);
   EXPECT_EQ(z.data, fresh);
+}
+
+TEST(Sweep, AResetDuringASweepLeavesNoLockOnTheFreshClock) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.shangdian_data.gg = 1;
+  z.tima_data.time = 50000;
+  for (int i = 0; i < 4; ++i) r.map(i).shuaxin_cs = 1;
+  z.saodang();
+  r.ticks(1);
+  z.chongkai();
+  z.xuanze_juese(0);
+  // The player clears the first two maps of the fresh save while the old sweep's steps would
+  // still be waiting; neither the lock nor those steps may reach the new game.
+  r.map(0).shuaxin_cs = 1;
+  r.map(1).shuaxin_cs = 1;
+  const std::vector<::ditu_xj> nodes = r.map(1).ditu_xj;
+  const auto& ways = globe::ditu_gouzao_sz[0].id_sz;
+  const auto to_map1 = std::find(ways.begin(), ways.end(), 1);
+  ASSERT_NE(to_map1, ways.end());
+  z.qiehuan_ditu(static_cast<int32_t>(to_map1 - ways.begin()));
+  EXPECT_FALSE(r.notice("扫荡中,请稍等一会儿"));
+  EXPECT_EQ(z.data.ditu_in, 1) << "the move to the next map went through";
+  r.seconds(6);
+  EXPECT_EQ(r.map(1).ditu_xj, nodes) << "no step of the old sweep collected the fresh map";
+  EXPECT_FALSE(r.feed_has("勇者之路扫荡完毕!"));
 }
 
 TEST(Sweep, WithoutTheSweepRightItAsksForTheVideo) {

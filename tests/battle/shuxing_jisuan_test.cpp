@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "adventure/shuxing_jisuan.h"
 #include "engine/log.h"
 
@@ -89,6 +91,25 @@ TEST(Stats, DamagedRecordsAreHeldInBounds) {
   const shuxing_obj odd = shuxing_jisuan(hero(40, 10, 0), 0, {}, {});
   EXPECT_GT(lv::log::warning_count(), before);
   EXPECT_FLOAT_EQ(odd.atk, 50);
+}
+
+TEST(Stats, AnyIntegerLevelOrIdGivesABoundedCombatant) {
+  // A hand-edited level or id must not overflow: levels past the last map's fight as it.
+  zhuangbei_data z;
+  z.zb_sz.push_back({.style = 0, .pinzhi = 1, .shiyong = INT32_MAX, .jinneng = {}});
+  const shuxing_obj top = shuxing_jisuan(hero(0, 961, 0), 0, {}, {});
+  const struct {
+    int32_t level, id;
+    float atk;
+  } cases[] = {{107374183, 2147483600, top.atk}, {INT32_MAX, INT32_MAX, top.atk}, {INT32_MIN, INT32_MIN, 0},
+               {-1, -5, 0}, {961, 2147483600, top.atk}};
+  for (const auto& c : cases) {
+    const shuxing_obj o = shuxing_jisuan(hero(0, c.level, 0, c.id), 0, {}, z);
+    EXPECT_NEAR(o.atk, c.atk, c.atk * 0.07f) << c.level << " " << c.id;  // an emblem may add 6%
+    EXPECT_TRUE(o.hp >= 0 && o.hp <= 2 * top.hp) << c.level;
+    EXPECT_GE(o.level, 0);
+    EXPECT_LE(o.level, 961);
+  }
 }
 
 TEST(Stats, LevelToStars) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 
 #include "core/save_repair.h"
@@ -38,7 +39,7 @@ TEST(SaveRepair, SoundRecordsAreLeftAlone) {
 TEST(SaveRepair, MapIndicesMoveToTheNearestValidValue) {
   MyData d;
   d.ditu_in = 31;
-  d.ditu_sz.push_back(ditu{.id = -4});
+  d.ditu_sz.push_back(ditu{.level = 1, .id = -4});
   d.ditu_sz[0].ditu_xj.resize(45);
   d.ditu_sz[0].ditu_xj[0] = ditu_xj{.battle = 7, .wid = 16};
   const auto notes = repair(d, kSizes);
@@ -65,6 +66,42 @@ TEST(SaveRepair, HeroesAndLineup) {
   EXPECT_EQ(j.juese_sz[1].xingxing, 0);
   EXPECT_EQ(j.shangzheng, (std::array<int32_t, 6>{8, -1, -1, -1, 2, -1}));
   EXPECT_EQ(j.max_id, 9) << "a new hero must not reuse id 8";
+}
+
+TEST(SaveRepair, LevelsAndIdsComeBackToTheRules) {
+  // Hero levels stop at the cap of their star index, map levels within the chain's first and
+  // last, and a hero id past the socket code's range gets a fresh one the lineup follows.
+  const struct {
+    int32_t level, xingxing, want;
+  } heroes[] = {{107374183, 4, 100}, {INT32_MAX, 0, 100}, {INT32_MIN, 7, 1}, {700, 12, 600}, {146, 5, 145},
+                {145, 5, 145}, {2, 3, 2}};
+  for (const auto& c : heroes) {
+    juese_data j;
+    j.juese_sz = {juese{.level = c.level, .xingxing = c.xingxing, .id = 0}};
+    j.max_id = 1;
+    repair(j, kSizes);
+    EXPECT_EQ(j.juese_sz[0].level, c.want) << c.level << " at star index " << c.xingxing;
+  }
+
+  juese_data j;
+  j.juese_sz = {juese{.level = 5, .id = 2147483600}, juese{.level = 5, .id = 0}, juese{.level = 5, .id = -9}};
+  j.shangzheng = {2147483600, 0, -9, -1, -1, -1};
+  j.max_id = 2147483601;
+  const auto notes = repair(j, kSizes);
+  EXPECT_EQ(j.juese_sz[0].id, 1);
+  EXPECT_EQ(j.juese_sz[2].id, 2);
+  EXPECT_EQ(j.shangzheng, (std::array<int32_t, 6>{1, 0, 2, -1, -1, -1})) << "the lineup keeps its heroes";
+  EXPECT_EQ(j.max_id, 3);
+  EXPECT_EQ(notes.size(), 3u);
+
+  MyData d;
+  d.ditu_sz = {ditu{.level = 107374183, .id = 0}, ditu{.level = 7, .id = 1}, ditu{.level = -1, .id = 2},
+               ditu{.level = INT32_MIN, .id = 3}};
+  repair(d, kSizes);
+  EXPECT_EQ(d.ditu_sz[0].level, 961);
+  EXPECT_EQ(d.ditu_sz[1].level, 7);
+  EXPECT_EQ(d.ditu_sz[2].level, 1);
+  EXPECT_EQ(d.ditu_sz[3].level, 1);
 }
 
 TEST(SaveRepair, ItemStacksStayOnePerItem) {

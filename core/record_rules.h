@@ -1,0 +1,14 @@
+#pragma once
+// Ranges the saved values keep in play, shared by the rules that make them and the load-time
+// repair that restores them.
+
+#include <cstdint>
+
+// An emblem's socket code is socket * kJueseIdShangxian + owner hero id, so hero ids stay below it.
+inline constexpr int32_t kJueseIdShangxian = 100000;
+
+// The level of map i of the chain: (i + 1) squared, 1 for the first map and 961 for the last.
+constexpr int32_t ditu_dengji(int32_t i) { return (i + 1) * (i + 1); }
+
+// The highest level any combatant reaches in play: the last map's enemies.
+inline constexpr int32_t kDengjiDing = ditu_dengji(30);
