@@ -28,6 +28,7 @@ void zhuye::candai_dis(int32_t sz) {
       break;
     case 4:
       heibai_sz(list_button_nongtian_caidan, 0);
+      chengzhen_dis(0);
       break;
     default:
       break;

@@ -23,6 +23,12 @@ void hide(zhuye& z) {
   z.panel_dis(z.button(N), 0);
 }
 
+template <int K>
+void town_page(zhuye& z) {
+  z.heibai_sz(z.list_button_nongtian_caidan, K);
+  z.chengzhen_dis(K);
+}
+
 // Every fixed command of the screen, in wiring order. Features add their rows in that order as
 // they land; a button the scene lacks is skipped.
 const Command kCommands[] = {
@@ -60,6 +66,10 @@ const Command kCommands[] = {
     {.n = 64,  .run = hide<64>},
     {.n = 62,  .run = hide<62>},
     {.n = 54,  .run = hide<54>},
+    {.where = Where::TownMenu, .n = 0, .run = town_page<0>},
+    {.where = Where::TownMenu, .n = 1, .run = town_page<1>},
+    {.where = Where::TownMenu, .n = 2, .run = town_page<2>},
+    {.where = Where::TownMenu, .n = 3, .run = town_page<3>},
     {.n = 45,  .run = hide<45>},
     {.n = 39,  .run = hide<39>},
     {.n = 38,  .run = hide<39>},

@@ -191,4 +191,7 @@ class zhuye {
   // The hero tab shows its cards a page of twenty at a time (buttons 120 and 121 turn pages).
   int32_t juese_ye_int = 0;
   void juese_fanye(int32_t d);
+
+  // ---- Heroes: the town tab's pages (heroes/chengzhen.cpp) --------------------------------
+  void chengzhen_dis(int32_t sz);  // page 0 farm, 1 achievements, 2 inscriptions, 3 altar
 };

@@ -1,0 +1,9 @@
+// The town tab's page switch: farm, achievements, inscriptions and altar, one page at a time.
+
+#include "shell/zhuye.h"
+
+void zhuye::chengzhen_dis(int32_t sz) {
+  if (sz < 0 || sz >= static_cast<int32_t>(list_image_chengzhen_sz.size())) return;
+  for (size_t k = 0; k < list_image_chengzhen_sz.size(); ++k)
+    panel_image_dis(list_image_chengzhen_sz[k], static_cast<int32_t>(k) == sz ? 1 : 0);
+}
