@@ -305,10 +305,15 @@ Control* Host::focused() const {
   return impl_->focus;
 }
 
-bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
+bool Host::draw_shot(std::string& err) {
   if (!impl_->open_shot_canvas(err)) return false;
   impl_->shot_canvas->draw(scene_.root(), focused());
   SDL_RenderPresent(impl_->shot_renderer);
+  return true;
+}
+
+bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
+  if (!draw_shot(err)) return false;
   SDL_Surface* s = impl_->shot_surface;
   pixels.resize(static_cast<size_t>(s->w) * s->h);
   for (int y = 0; y < s->h; ++y) {

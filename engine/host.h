@@ -69,6 +69,8 @@ class Host {
   Control* hit(float x, float y);
 
   bool save_png(const std::string& path, std::string& err);
+  // Draws the off-screen 1080 x 1920 canvas from the scene as it is now (what a picture shows).
+  bool draw_shot(std::string& err);
   // Draws the off-screen canvas and returns its 1080 x 1920 pixels, row by row, as 0xAARRGGBB.
   bool snapshot(std::vector<uint32_t>& pixels, std::string& err);
   // How many times the off-screen canvas has drawn a text into a texture (texts are cached).

@@ -70,6 +70,14 @@ bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& 
     out.file = file;
     return true;
   }
+  if (op == "draw") {
+    if (!args.empty()) {
+      err = "draw takes nothing after it";
+      return false;
+    }
+    out.op = ScriptCommand::Op::Draw;
+    return true;
+  }
   if (op == "tick") {
     if (args.size() != 1 || !whole(args[0], out.ticks) || out.ticks < 0 || out.ticks > kMaxTicks) {
       err = "tick needs a whole number of ticks from 0 to " + std::to_string(kMaxTicks);
@@ -133,7 +141,7 @@ bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& 
     out.op = ScriptCommand::Op::Click;
     return true;
   }
-  err = "unknown command \"" + op + "\" (tick, wait, tap, click, shot, dump)";
+  err = "unknown command \"" + op + "\" (tick, wait, tap, click, shot, dump, draw)";
   return false;
 }
 

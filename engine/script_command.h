@@ -1,6 +1,6 @@
 #pragma once
 // One line of a play script, parsed. The commands:
-//   tick N | wait S | tap X Y | shot FILE | dump FILE
+//   tick N | wait S | tap X Y | shot FILE | dump FILE | draw
 //   click button|image|text|container N [child K] | click LIST I [child K]
 // Blank lines and lines starting with '#' do nothing.
 
@@ -20,7 +20,7 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-  enum class Op { Nothing, Tick, Tap, Click, Shot, Dump } op = Op::Nothing;
+  enum class Op { Nothing, Tick, Tap, Click, Shot, Dump, Draw } op = Op::Nothing;
   int64_t ticks = 0;  // tick and wait
   double x = 0, y = 0;
   ScriptTarget target;

@@ -89,6 +89,11 @@ bool run_command(Host& host, const ScriptCommand& cmd, std::string& err) {
       return host.save_png(cmd.file, err);
     case ScriptCommand::Op::Dump:
       return write_view_state(host.scene(), cmd.file, err);
+    case ScriptCommand::Op::Draw:
+      // A frame drawn and presented, kept nowhere: what timing the first frame needs.
+      if (host.options().headless) return host.draw_shot(err);
+      host.frame();
+      return true;
   }
   return true;
 }

@@ -35,6 +35,8 @@ TEST(ScriptLines, ParseOrSayWhatIsWrong) {
       {"click button 3", true, ScriptCommand::Op::Click, ""},
       {"click list_button_ditu 3 child 1", true, ScriptCommand::Op::Click, ""},
       {"shot out dir/a.png", true, ScriptCommand::Op::Shot, ""},
+      {"draw", true, ScriptCommand::Op::Draw, ""},
+      {"draw now", false, ScriptCommand::Op::Nothing, "draw takes nothing"},
       {"tick", false, ScriptCommand::Op::Nothing, "tick needs"},
       {"tick -1", false, ScriptCommand::Op::Nothing, "tick needs"},
       {"tick 2x", false, ScriptCommand::Op::Nothing, "tick needs"},

@@ -1,0 +1,81 @@
+#pragma once
+// The whole game started headless in a scratch data folder, a starter chosen, for benchmarks.
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "adventure/shuxing_obj.h"
+#include "catalogue/globe.h"
+#include "engine/host.h"
+#include "shell/game_entry.h"
+#include "shell/zhuye.h"
+
+namespace fs = std::filesystem;
+
+// The whole game, headless, in a scratch data folder.
+struct Game {
+  fs::path dir;
+  std::unique_ptr<lv::Host> host;
+  std::shared_ptr<zhuye> z;
+
+  Game() {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("lumivar-bench-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir);
+    // The hand-offs live in globe, which outlives a game: each run starts with them cleared.
+    globe::time_js = -1;
+    globe::jiesuan = -1;
+    globe::ad_int = -1;
+    globe::bating = false;
+    lv::HostOptions opt;
+    opt.headless = true;
+    opt.seeded = true;
+    opt.seed = 5;
+    opt.data_dir = dir.string();
+    host = std::make_unique<lv::Host>(opt);
+    game::register_behaviours(host->behaviours());
+    std::string err;
+    if (!host->load_scene(err)) throw std::runtime_error(err);
+    z = game::start(*host);
+    z->xuanze_juese(0);
+    host->tick();
+  }
+  ~Game() {
+    z.reset();
+    host.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  void draw() {
+    std::string err;
+    if (!host->draw_shot(err)) throw std::runtime_error(err);
+  }
+  void keep_shot(const std::string& name) {
+    const char* dir = std::getenv("LUMIVAR_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    std::string err;
+    host->save_png((fs::path(dir) / (name + ".png")).string(), err);
+  }
+
+  // Six heroines of the last map's lineup at its level, against the last map's six.
+  void start_battle() {
+    constexpr int kMap = 30;
+    auto& j = *z->juese_data;
+    const int32_t level = (kMap + 1) * (kMap + 1);
+    j.juese_sz.clear();
+    for (int i = 0; i < 6; ++i) {
+      j.juese_sz.push_back({.level = level, .xingxing = 5, .jid = globe::bat_jid_sz[kMap][i], .id = i, .juexing = 0});
+      j.shangzheng[i] = i;
+    }
+    j.max_id = 6;
+    if (static_cast<int>(z->data.ditu_sz.size()) > kMap) z->data.ditu_in = kMap;
+    globe::bat_style = "ditu";
+    z->jinruzhandou();
+    if (!globe::bating) throw std::runtime_error("the battle did not start");
+  }
+};
+
