@@ -23,9 +23,7 @@ constexpr Yield kYields[] = {
 
 void zhuye::time_dis() {
   const int32_t t = tima_data.time;
-  set_text(text(12), 0,
-           "世界时间:" + std::to_string(t / 8760) + "年" + std::to_string(t / 24 % 365) + "天" +
-               std::to_string(t % 24) + "时");
+  set_text(text(12), 0, "世界时间:" + beifen::world_time_text(t));
   if (shangdian_data.sp_sz.empty()) return;  // the shop is not loaded yet
   const int64_t d = static_cast<int64_t>(shangdian_data.time) - tima_data.time;
   if (d > 0) {
@@ -51,6 +49,7 @@ void zhuye::FixedUpdate() {
     JsonSaveLoadModule::SaveData(tima_data, "time.json");
     ditu_daojishi();
     nongtian_bu();
+    beifen_jishi();
   }
 
   if (globe::ad_int == 3) {

@@ -38,6 +38,7 @@ const Command kCommands[] = {
     {.n = 111, .run = [](zhuye& z) {
        show<109>(z);
        z.shangpin_dis();
+       z.beifen_dis();
      }},
     {.n = 105, .run = [](zhuye& z) {
        show<107>(z);
@@ -102,6 +103,18 @@ const Command kCommands[] = {
     {.n = 8,   .run = [](zhuye& z) { z.candai_dis(2); }},
     {.n = 9,   .run = [](zhuye& z) { z.candai_dis(3); }},
     {.n = 10,  .run = [](zhuye& z) { z.candai_dis(4); }},
+    {.n = 140, .run = [](zhuye& z) { z.beifen_xuanze(0); }},
+    {.n = 141, .run = [](zhuye& z) { z.beifen_xuanze(1); }},
+    {.n = 142, .run = [](zhuye& z) { z.beifen_xuanze(2); }},
+    {.n = 143, .run = [](zhuye& z) { z.beifen_xuanze(3); }},
+    {.n = 144, .run = [](zhuye& z) { z.beifen_xuanze(4); }},
+    {.n = 145, .run = [](zhuye& z) {
+       hide<145>(z);
+       z.beifen_daiding.reset();
+     }},
+    {.n = 146, .run = [](zhuye& z) { z.beifen_queren(); }},
+    {.n = 147, .run = [](zhuye& z) { z.daochu_cundang(); }},
+    {.n = 148, .run = [](zhuye& z) { z.daoru_cundang(); }},
 };
 
 lv::Control* target(zhuye& z, const Command& c) {

@@ -133,6 +133,12 @@ inline constexpr Button reset_panel{109};
 inline constexpr Button reset_confirm{110};
 inline constexpr Button reset_open{111};
 inline constexpr Button quit_overlay{112};
+// Our own slots beyond the rules' set: backups on the reset panel.
+inline constexpr Button backup_restore_0{140};  // rows 140..144, newest first
+inline constexpr Button backup_confirm_panel{145};
+inline constexpr Button backup_confirm{146};
+inline constexpr Button save_export{147};
+inline constexpr Button save_import{148};
 
 constexpr Button direction(int k) { return {direction_0.n + k}; }        // k 0..3
 constexpr Button star_need(int s) { return {star_need_same_hero.n + s}; }  // s 0..2
@@ -140,6 +146,7 @@ constexpr Button skill(int k) { return {skill_0.n + k}; }                  // k 
 constexpr Button inscription(int k) { return {inscription_0.n + k}; }      // k 0..4
 constexpr Button merge_slot(int k) { return {merge_slot_0.n + k}; }        // k 0..4
 constexpr Button socket(int s) { return {socket_0.n + s}; }                // s 0..3
+constexpr Button backup_restore(int k) { return {backup_restore_0.n + k}; }  // k 0..4
 constexpr Button starter(int k) { return {starter_0.n + k}; }              // k 0..2
 }  // namespace but
 
@@ -162,7 +169,9 @@ inline constexpr Image owned_list_extra{18};  // shown with the owned-hero list,
 inline constexpr Image result_row_player_0{19};  // player rows 19..24
 inline constexpr Image result_row_enemy_0{25};   // enemy rows 25..30
 inline constexpr Image awaken_stone{31};
+inline constexpr Image backup_row_0{140};  // our own: the reset panel's backup rows 140..144
 
+constexpr Image backup_row(int k) { return {backup_row_0.n + k}; }  // k 0..4
 constexpr Image lineup_place(int k) { return {lineup_place_0.n + k}; }  // k 0..5
 constexpr Image town_page(int k) { return {town_page_farm.n + k}; }     // k 0..3
 constexpr Image result_row_player(int i) { return {result_row_player_0.n + i}; }
@@ -226,6 +235,8 @@ inline constexpr Text summon_level_cost{51};
 inline constexpr Text sweep_message{52};
 inline constexpr Text sweep_action{53};
 inline constexpr Text age_result{54};
+inline constexpr Text backup_none{145};
+inline constexpr Text backup_confirm_message{146};
 
 constexpr Text inscription_total(int k) { return {inscription_total_attack.n + k}; }  // k 0..3
 }  // namespace txt

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/beifen.h"
 #include "core/records.h"
 #include "engine/control.h"
 #include "engine/host.h"
@@ -126,6 +127,21 @@ class zhuye {
   void nongtian_bu();    // each counted second: the farm's progress bar and harvest
   void shouhuo();        // the farm harvest
   void chongkai();
+  void reload_youxi();  // the game as the save files hold it, shown from the map tab
+
+  // ---- Core: backups, export and import (core/beifen_caozuo.cpp) --------------------------
+  // The rotating backups are made from the records in memory, so each is whole and consistent.
+  CundangBao beifen_kuaizhao() const;
+  void beifen_baocun();           // into the oldest of the five slots
+  void beifen_jishi();            // each counted second: a backup every five minutes of play
+  void beifen_dis();              // the reset panel's list, newest first
+  void beifen_xuanze(int32_t k);  // row k of the list: asks before restoring it
+  void daochu_cundang();
+  void daoru_cundang();           // checks the export file whole, then asks
+  void beifen_queren();           // the confirmation: replaces the game with the chosen save
+  int32_t beifen_miao = 0;
+  std::vector<int32_t> beifen_hang;  // list row -> backup slot
+  std::optional<CundangBao> beifen_daiding;  // the save the confirmation would restore
 
   // ---- Economy: inventory (economy/) -----------------------------------------------------
   void add_wupin(int32_t wid, int64_t count);

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "core/beifen.h"
+#include "shell/game_rig.h"
+
+namespace {
+
+// A started game with a chosen starter, so there is progress to keep.
+struct Played : GameRig {
+  Played() {
+    start();
+    z->xuanze_juese(0);
+  }
+  bool confirm_shown() const { return z->button(slot::but::backup_confirm_panel)->group.alpha > 0; }
+};
+
+TEST(Backups, FiveMinutesOfPlayMakeABackupThatRestoresTheWholeGame) {
+  Played g;
+  zhuye& z = *g.z;
+  z.shangdian_data.shuijing = 1234;
+  g.ticks(299 * 50);
+  EXPECT_FALSE(g.has(beifen::slot_file(0)));
+  g.ticks(50);
+  ASSERT_TRUE(g.has(beifen::slot_file(0)));
+  const int32_t saved_time = z.tima_data.time;
+
+  z.shangdian_data.shuijing = 99;
+  z.juese_data->juese_sz[0].level = 50;
+  z.beifen_dis();
+  z.beifen_xuanze(0);
+  ASSERT_TRUE(g.confirm_shown());
+  z.beifen_queren();
+
+  EXPECT_FALSE(g.confirm_shown());
+  EXPECT_EQ(z.shangdian_data.shuijing, 1234);
+  EXPECT_EQ(z.juese_data->juese_sz[0].level, 2);
+  EXPECT_EQ(z.tima_data.time, saved_time);
+  EXPECT_NE(g.read("shangdian.json").find("\"shuijing\": 1234"), std::string::npos);
+  // The game it replaced was kept too, so the restore can be undone.
+  EXPECT_TRUE(g.has(beifen::slot_file(1)));
+}
+
+TEST(Backups, TheSetRotatesAndListsTheNewestFirst) {
+  Played g;
+  zhuye& z = *g.z;
+  for (int i = 0; i < 7; ++i) {
+    z.tima_data.time = 100 + i;
+    z.beifen_baocun();
+  }
+  z.beifen_dis();
+  ASSERT_EQ(z.beifen_hang.size(), 5u);
+  const char* shown[] = {"0年4天10时", "0年4天9时", "0年4天8时", "0年4天7时", "0年4天6时"};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_NE(z.image(slot::img::backup_row(k))->text_child(0)->text.find(shown[k]), std::string::npos) << k;
+}
+
+TEST(Backups, AResetKeepsABackupOfWhatItDeletes) {
+  Played g;
+  g.z->shangdian_data.shuijing = 4321;
+  g.z->chongkai();
+  EXPECT_FALSE(g.z->juese_data.has_value());
+  ASSERT_TRUE(g.has(beifen::slot_file(0)));
+  EXPECT_NE(g.read(beifen::slot_file(0)).find("\"shuijing\": 4321"), std::string::npos);
+}
+
+TEST(Backups, ExportThenImportBringsTheSaveBack) {
+  Played g;
+  zhuye& z = *g.z;
+  z.shangdian_data.shuijing = 777;
+  z.daochu_cundang();
+  ASSERT_TRUE(g.has(beifen::kExportFile));
+  z.shangdian_data.shuijing = 1;
+  z.daoru_cundang();
+  ASSERT_TRUE(g.confirm_shown());
+  z.beifen_queren();
+  EXPECT_EQ(z.shangdian_data.shuijing, 777);
+}
+
+TEST(Backups, ADamagedImportChangesNothing) {
+  Played g;
+  zhuye& z = *g.z;
+  z.daochu_cundang();
+  const std::string good = g.read(beifen::kExportFile);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  const std::string cases[] = {
+      "not json at all",
+      good.substr(0, good.size() / 2),
+      with("\"lumivar_cundang\": 1", "\"lumivar_cundang\": 2"),
+      with("\"lumivar_cundang\"", "\"other_game\""),
+      with("\"wupin.json\"", "\"wupin.bak\""),
+      with("\"shuijing\": 5000", "\"shuijing\": \"lots\""),
+      with("\"ditu_in\": 0", "\"ditu_in\": 1e40"),
+  };
+  const std::string before = g.read("juese.json") + g.read("shangdian.json") + g.read("save.json");
+  for (const std::string& bad : cases) {
+    g.write(beifen::kExportFile, bad);
+    z.daoru_cundang();
+    EXPECT_FALSE(g.confirm_shown()) << bad.substr(0, 60);
+    z.beifen_queren();  // nothing is pending, so nothing happens
+  }
+  EXPECT_EQ(g.read("juese.json") + g.read("shangdian.json") + g.read("save.json"), before);
+  EXPECT_EQ(z.shangdian_data.shuijing, 5000);
+}
+
+}  // namespace
