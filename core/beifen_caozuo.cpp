@@ -161,20 +161,21 @@ void zhuye::beifen_queren() {
     text_dis_f("战斗中无法恢复存档");
     return;
   }
-  const CundangBao b = std::move(*beifen_daiding);
+  CundangBao b = std::move(*beifen_daiding);
   beifen_daiding.reset();
   // The current game is kept as a backup first, so a restore can itself be undone.
   beifen_baocun();
-  JsonSaveLoadModule::SaveData(b.data, "save.json");
-  JsonSaveLoadModule::SaveData(b.wp_data, "wupin.json");
-  JsonSaveLoadModule::SaveData(b.nongtian_sz, "nongtian.json");
-  JsonSaveLoadModule::SaveData(b.tima_data, "time.json");
-  if (b.juese)
-    JsonSaveLoadModule::SaveData(*b.juese, "juese.json");
-  else if (lv::FileStore* fs = JsonSaveLoadModule::store())
-    fs->remove("juese.json");
-  JsonSaveLoadModule::SaveData(b.zhuangbei_data, "zhuangbei.json");
-  JsonSaveLoadModule::SaveData(b.shangdian_data, "shangdian.json");
+  data = b.data;
+  wp_data = b.wp_data;
+  nongtian_sz = b.nongtian_sz;
+  tima_data = b.tima_data;
+  juese_data = b.juese;
+  zhuangbei_data = b.zhuangbei_data;
+  shangdian_data = b.shangdian_data;
+  baocun_quanbu();
+  if (!juese_data)
+    if (lv::FileStore* fs = JsonSaveLoadModule::store()) fs->remove("juese.json");
+  // The game goes on from the files, loaded exactly as at start-up.
   reload_youxi();
   text_dis_f("存档已恢复");
 }

@@ -15,6 +15,7 @@
 #include "engine/render_canvas.h"
 #include "engine/script_runner.h"
 #include "engine/text_fonts.h"
+#include "engine/window_place.h"
 
 namespace lv {
 
@@ -60,6 +61,8 @@ struct Host::Impl {
   Control* pressed = nullptr;  // the button under a press, clicked if the release is on it too
   uint64_t pressed_epoch = 0;
   bool awake = false;
+  bool fullscreen = false;
+  SDL_Rect placed{0, 0, 0, 0};  // the window's last place and size while not full screen
 
   ~Impl() {
     canvas.reset();
@@ -95,16 +98,50 @@ struct Host::Impl {
     return true;
   }
 
+  const FileStore* files = nullptr;
+
+  static bool on_a_display(const WindowPlace& p) {
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect b;
+      const SDL_Rect r{p.x, p.y, p.w, p.h};
+      if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_HasIntersection(&b, &r)) return true;
+    }
+    return false;
+  }
+
+  void remember_place() {
+    if (!window || fullscreen) return;
+    SDL_GetWindowPosition(window, &placed.x, &placed.y);
+    SDL_GetWindowSize(window, &placed.w, &placed.h);
+  }
+
+  void toggle_fullscreen() {
+    if (!window) return;
+    remember_place();
+    fullscreen = !fullscreen;
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
+  void save_place() const {
+    if (!window || !files || placed.w <= 0) return;
+    window_place_save(*files, {.valid = true, .x = placed.x, .y = placed.y, .w = placed.w, .h = placed.h,
+                               .fullscreen = fullscreen});
+  }
+
   bool open_window(const HostOptions& opt, std::string& err) {
     if (window) return true;
     if (!need_video(false, err)) return false;
-    window = SDL_CreateWindow("Lumivar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.window_w, opt.window_h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowPlace p = window_place_load(files);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = opt.window_w, h = opt.window_h;
+    if (p.valid && on_a_display(p)) x = p.x, y = p.y, w = p.w, h = p.h;
+    window = SDL_CreateWindow("Lumivar", x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       err = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
     SDL_SetWindowMinimumSize(window, 270, 480);
+    remember_place();
+    if (p.valid && p.fullscreen) toggle_fullscreen();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
       log::warn(std::string("no hardware renderer (") + SDL_GetError() + "); drawing in software");
@@ -156,7 +193,47 @@ Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(op
   impl_->pictures = std::make_unique<PictureSource>(assets + "/pictures");
 }
 
-Host::~Host() = default;
+Host::~Host() {
+  impl_->save_place();
+}
+
+bool Host::open_window(std::string& err) {
+  impl_->files = files_.get();
+  return impl_->open_window(opt_, err);
+}
+
+bool Host::app_event(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.repeat) return false;
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        back();
+        return true;
+      }
+      if (e.key.keysym.sym == SDLK_F11) {
+        impl_->toggle_fullscreen();
+        return true;
+      }
+      return false;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        impl_->remember_place();
+      return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+      impl_->save_place();
+      lifecycle(Lifecycle::Background);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      lifecycle(Lifecycle::Foreground);
+      return true;
+    case SDL_APP_TERMINATING:
+      impl_->save_place();
+      lifecycle(Lifecycle::Terminating);
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool Host::load_scene(std::string& err) {
   const std::string path = opt_.scene.empty() ? repo_assets() + "/scene/main.json" : opt_.scene;
@@ -365,7 +442,7 @@ void Host::advance(int64_t n) {
     if (impl_->window) {
       SDL_Event e;
       while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT) quit_ = true;
+        if (!app_event(e) && e.type == SDL_QUIT) quit_ = true;
       if (quit_) break;
     }
     if (interrupted) {
@@ -390,7 +467,7 @@ int Host::run() {
   std::signal(SIGTERM, on_signal);
   try {
     std::string err;
-    if (!opt_.headless && !impl_->open_window(opt_, err)) {
+    if (!opt_.headless && !open_window(err)) {
       log::error(err + " (try --headless)");
       return 1;
     }
@@ -408,6 +485,7 @@ int Host::run() {
     while (!quit_ && !interrupted) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
+        if (app_event(e)) continue;
         float x = 0, y = 0;
         switch (e.type) {
           case SDL_QUIT:

@@ -14,6 +14,8 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 
+union SDL_Event;
+
 namespace lv {
 
 constexpr int kTicksPerSecond = 50;
@@ -30,6 +32,9 @@ struct HostOptions {
   std::string assets_dir;  // empty: the repository's assets/ (pictures are in its pictures/)
   int window_w = 540, window_h = 960;
 };
+
+// What the system tells an app about its life on a phone (and a desktop, where it is rarer).
+enum class Lifecycle { Background, Foreground, Terminating };
 
 class Host {
  public:
@@ -82,6 +87,18 @@ class Host {
   // Runs until quit (window) or until the script ends. Returns the process exit status.
   int run();
 
+  // The player's "back": Esc on a desktop, the Back key on a phone.
+  void on_back(std::function<void()> fn) { back_ = std::move(fn); }
+  void back() {
+    if (back_) back_();
+  }
+  void on_lifecycle(std::function<void(Lifecycle)> fn) { lifecycle_ = std::move(fn); }
+  void lifecycle(Lifecycle l) {
+    if (lifecycle_) lifecycle_(l);
+  }
+  // Opens the window before run() does (for tests that send it events); true if it is open.
+  bool open_window(std::string& err);
+
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
   void keep_screen_awake();
@@ -97,6 +114,10 @@ class Host {
   std::unique_ptr<FileStore> files_;
   Random rng_;
   std::vector<std::function<void()>> tickers_;
+  std::function<void()> back_;
+  std::function<void(Lifecycle)> lifecycle_;
+  // Keys, the app's lifecycle and the window's place; false for events the caller handles.
+  bool app_event(const ::SDL_Event& e);
   struct Pending {
     double due;
     uint64_t seq;

@@ -141,7 +141,26 @@ bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& 
     out.op = ScriptCommand::Op::Click;
     return true;
   }
-  err = "unknown command \"" + op + "\" (tick, wait, tap, click, shot, dump, draw)";
+  if (op == "key") {
+    if (args.size() != 1 || args[0] != "back") {
+      err = "key needs the key's name: back";
+      return false;
+    }
+    out.op = ScriptCommand::Op::Back;
+    return true;
+  }
+  if (op == "event") {
+    static const char* names[] = {"background", "foreground", "terminate"};
+    for (int i = 0; i < 3; ++i)
+      if (args.size() == 1 && args[0] == names[i]) {
+        out.op = ScriptCommand::Op::Life;
+        out.life = i;
+        return true;
+      }
+    err = "event needs background, foreground or terminate";
+    return false;
+  }
+  err = "unknown command \"" + op + "\" (tick, wait, tap, click, key, event, shot, dump, draw)";
   return false;
 }
 

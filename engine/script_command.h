@@ -2,6 +2,7 @@
 // One line of a play script, parsed. The commands:
 //   tick N | wait S | tap X Y | shot FILE | dump FILE | draw
 //   click button|image|text|container N [child K] | click LIST I [child K]
+//   key back | event background|foreground|terminate
 // Blank lines and lines starting with '#' do nothing.
 
 #include <cstdint>
@@ -20,11 +21,12 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-  enum class Op { Nothing, Tick, Tap, Click, Shot, Dump, Draw } op = Op::Nothing;
+  enum class Op { Nothing, Tick, Tap, Click, Shot, Dump, Draw, Back, Life } op = Op::Nothing;
   int64_t ticks = 0;  // tick and wait
   double x = 0, y = 0;
   ScriptTarget target;
   std::string file;
+  int life = 0;  // event: 0 background, 1 foreground, 2 terminate (the host's Lifecycle order)
 };
 
 // False with `err` (without the line number) when the line is not a command.

@@ -85,6 +85,12 @@ bool run_command(Host& host, const ScriptCommand& cmd, std::string& err) {
                   (clicked ? "clicked " + clicked->path() : std::string("clicked nothing")));
       return true;
     }
+    case ScriptCommand::Op::Back:
+      host.back();
+      return true;
+    case ScriptCommand::Op::Life:
+      host.lifecycle(static_cast<Lifecycle>(cmd.life));
+      return true;
     case ScriptCommand::Op::Shot:
       return host.save_png(cmd.file, err);
     case ScriptCommand::Op::Dump:

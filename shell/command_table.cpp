@@ -115,6 +115,8 @@ const Command kCommands[] = {
     {.n = 146, .run = [](zhuye& z) { z.beifen_queren(); }},
     {.n = 147, .run = [](zhuye& z) { z.daochu_cundang(); }},
     {.n = 148, .run = [](zhuye& z) { z.daoru_cundang(); }},
+    {.n = 150, .run = hide<150>},
+    {.n = 151, .run = [](zhuye& z) { z.host.quit(); }},
 };
 
 lv::Control* target(zhuye& z, const Command& c) {

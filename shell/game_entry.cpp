@@ -15,6 +15,10 @@ std::shared_ptr<zhuye> start(lv::Host& host) {
   // after the controller within a tick, so a result it posts is settled on the next one.
   host.add_ticker([z] { z->FixedUpdate(); });
   host.add_ticker([b] { b->FixedUpdate(); });
+  host.on_back([z] { z->fanhui(); });
+  host.on_lifecycle([z](lv::Lifecycle l) {
+    if (l != lv::Lifecycle::Foreground) z->baocun_quanbu();
+  });
   z->Start();
   return z;
 }

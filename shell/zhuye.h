@@ -143,6 +143,12 @@ class zhuye {
   std::vector<int32_t> beifen_hang;  // list row -> backup slot
   std::optional<CundangBao> beifen_daiding;  // the save the confirmation would restore
 
+  // ---- Shell: the Back key and the app's lifecycle (shell/back_key.cpp) -------------------
+  // Closes the topmost open panel the way the player would, or asks whether to quit.
+  void fanhui();
+  // Sent to the background or about to be stopped: every record is written.
+  void baocun_quanbu();
+
   // ---- Economy: inventory (economy/) -----------------------------------------------------
   void add_wupin(int32_t wid, int64_t count);
   int64_t wupin_count(int32_t wid);

@@ -1,0 +1,70 @@
+#include <unordered_map>
+
+#include "core/json_save_load_module.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+// The panels Back closes, each by the tap that closes it on screen: the panel itself, or its
+// close button.
+struct Closable {
+  slot::Button panel;
+  slot::Button by;
+};
+constexpr Closable kClosable[] = {
+    {.panel = slot::but::item_panel,           .by = slot::but::item_panel},
+    {.panel = slot::but::hero_detail_panel,    .by = slot::but::hero_detail_close},
+    {.panel = slot::but::lineup_panel,         .by = slot::but::lineup_close},
+    {.panel = slot::but::result_panel,         .by = slot::but::result_panel},
+    {.panel = slot::but::star_chooser_panel,   .by = slot::but::star_chooser_panel},
+    {.panel = slot::but::skill_popup,          .by = slot::but::skill_popup},
+    {.panel = slot::but::farm_create_dialog,   .by = slot::but::farm_create_dialog},
+    {.panel = slot::but::inscription_panel,    .by = slot::but::inscription_panel},
+    {.panel = slot::but::awaken_confirm_panel, .by = slot::but::awaken_confirm_panel},
+    {.panel = slot::but::emblem_panel,         .by = slot::but::emblem_panel},
+    {.panel = slot::but::merge_panel,          .by = slot::but::merge_close},
+    {.panel = slot::but::socket_chooser_panel, .by = slot::but::socket_chooser_panel},
+    {.panel = slot::but::spare_panel,          .by = slot::but::spare_panel},
+    {.panel = slot::but::sweep_dialog,         .by = slot::but::sweep_dialog},
+    {.panel = slot::but::shop_panel,           .by = slot::but::shop_panel},
+    {.panel = slot::but::crystal_panel,        .by = slot::but::crystal_panel},
+    {.panel = slot::but::reset_panel,          .by = slot::but::reset_panel},
+    {.panel = slot::but::backup_confirm_panel, .by = slot::but::backup_confirm_panel},
+    {.panel = slot::but::quit_confirm_panel,   .by = slot::but::quit_confirm_panel},
+};
+
+// Drawing order: a control drawn later is above one drawn earlier.
+void number(lv::Control& c, int& next, std::unordered_map<const lv::Control*, int>& order) {
+  order[&c] = next++;
+  for (auto& ch : c.children()) number(*ch, next, order);
+}
+
+}  // namespace
+
+void zhuye::fanhui() {
+  std::unordered_map<const lv::Control*, int> order;
+  int next = 0;
+  number(host.scene().root(), next, order);
+  const Closable* top = nullptr;
+  int top_at = -1;
+  for (const Closable& c : kClosable) {
+    lv::Control* p = button(c.panel);
+    if (!p || !p->effectively_interactable()) continue;
+    if (order[p] > top_at) top_at = order[p], top = &c;
+  }
+  if (!top) {
+    panel_dis(button(slot::but::quit_confirm_panel), 1);
+    return;
+  }
+  if (lv::Control* by = button(top->by)) by->click();
+}
+
+void zhuye::baocun_quanbu() {
+  JsonSaveLoadModule::SaveData(data, "save.json");
+  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+  JsonSaveLoadModule::SaveData(tima_data, "time.json");
+  if (juese_data) JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
+  JsonSaveLoadModule::SaveData(zhuangbei_data, "zhuangbei.json");
+  JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
+}

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "shell/game_rig.h"
+
+namespace {
+
+bool open(zhuye& z, slot::Button b) { return z.button(b)->group.alpha > 0; }
+
+TEST(BackKey, ClosesTheTopmostPanelTheWayATapWould) {
+  GameRig g;
+  g.start();
+  zhuye& z = *g.z;
+  z.xuanze_juese(0);
+  // Each pop-up alone: Back closes it and leaves the game running.
+  const slot::Button panels[] = {slot::but::reset_panel, slot::but::crystal_panel, slot::but::sweep_dialog,
+                                 slot::but::lineup_panel, slot::but::result_panel};
+  for (slot::Button p : panels) {
+    z.panel_dis(z.button(p), 1);
+    g.host->back();
+    EXPECT_FALSE(open(z, p)) << p.n;
+    EXPECT_FALSE(open(z, slot::but::quit_confirm_panel)) << p.n;
+  }
+  // Two at once: only the one on top goes.
+  z.panel_dis(z.button(slot::but::reset_panel), 1);
+  z.panel_dis(z.button(slot::but::backup_confirm_panel), 1);
+  g.host->back();
+  EXPECT_FALSE(open(z, slot::but::backup_confirm_panel));
+  EXPECT_TRUE(open(z, slot::but::reset_panel));
+  g.host->back();
+  EXPECT_FALSE(open(z, slot::but::reset_panel));
+}
+
+TEST(BackKey, WithNothingOpenItAsksBeforeQuitting) {
+  GameRig g;
+  g.start();
+  zhuye& z = *g.z;
+  z.xuanze_juese(0);
+  g.host->back();
+  ASSERT_TRUE(open(z, slot::but::quit_confirm_panel));
+  g.host->back();  // Back again means "no"
+  EXPECT_FALSE(open(z, slot::but::quit_confirm_panel));
+  EXPECT_FALSE(g.host->quitting());
+  g.host->back();
+  z.button(slot::but::quit_confirm)->click();
+  EXPECT_TRUE(g.host->quitting());
+}
+
+TEST(Lifecycle, GoingToTheBackgroundOrStoppingWritesEveryRecord) {
+  for (lv::Lifecycle l : {lv::Lifecycle::Background, lv::Lifecycle::Terminating}) {
+    GameRig g;
+    g.start();
+    zhuye& z = *g.z;
+    z.xuanze_juese(0);
+    // Changes no command has saved yet.
+    z.shangdian_data.shuijing = 4242;
+    z.tima_data.time = 777;
+    z.juese_data->juese_sz[0].level = 9;
+    g.host->lifecycle(l);
+    EXPECT_NE(g.read("shangdian.json").find("\"shuijing\": 4242"), std::string::npos);
+    EXPECT_NE(g.read("time.json").find("\"time\": 777"), std::string::npos);
+    EXPECT_NE(g.read("juese.json").find("\"level\": 9"), std::string::npos);
+  }
+}
+
+}  // namespace
