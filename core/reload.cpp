@@ -42,6 +42,7 @@ void zhuye::reload_chishu() {
   reload_nongtian();
   reload_zhuangbei();
   reload_shangdian();
+  nongtian_jiancha();
   add_xinxi_dis("欢迎来到Lumivar.");
   chushihua_red();
 }

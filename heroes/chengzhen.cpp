@@ -6,4 +6,5 @@ void zhuye::chengzhen_dis(int32_t sz) {
   if (sz < 0 || sz >= static_cast<int32_t>(list_image_chengzhen_sz.size())) return;
   for (size_t k = 0; k < list_image_chengzhen_sz.size(); ++k)
     panel_image_dis(list_image_chengzhen_sz[k], static_cast<int32_t>(k) == sz ? 1 : 0);
+  if (sz == 0) tian_dis();
 }

@@ -47,6 +47,8 @@ const Generated kGenerated[] = {
      .kind = Kind::Button, .slot = 0, .container = 7, .count = 50},
     {.name = "list_button_nongtian_sz", .own = &zhuye::list_button_nongtian_sz,
      .kind = Kind::Button, .slot = 51, .container = 8, .count = 20,
+     .on_entry = [](zhuye& z, int i) { z.nongtian_click(i); },
+     .child = 1, .on_child = [](zhuye& z, int i) { z.nongtian_shengji(i); },
      .setup = [](zhuye& z, lv::Control* c, int) { z.panel_dis(c, 1); }},
     {.name = "list_button_chengjiu_sz", .own = &zhuye::list_button_chengjiu_sz,
      .kind = Kind::Button, .slot = 56, .container = 9, .count = 10},

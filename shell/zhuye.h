@@ -159,6 +159,19 @@ class zhuye {
   void shangpin_dis();
   int32_t ret_zhekou();
 
+  // ---- Economy: farm (economy/nongtian.cpp) ---------------------------------------------
+  void tian_dis();
+  void chuangjian_nt(int32_t sz);
+  void chuangjian_send();
+  void nongtian_shengji(int32_t sz);
+  int32_t sheng1ji(int32_t sz);
+  void zhineng_shengji();
+  void nongtian_click(int32_t sz);
+  int32_t nongtian_max() const;  // the level no plot may pass: 30 plus the farm stones used
+  void nongtian_wenzi(lv::Control* b, const nongtian& t);  // a plot row's four texts and icon
+  lv::Control* nongtian_anniu(size_t i);  // plot row i, made and wired when the list first needs it
+  void nongtian_jiancha();  // after loading: plot levels from a damaged save back into range
+
   // ---- Adventure: maps and map view (adventure/) -----------------------------------------
   // The initial fill of catalogue map i (start-up appends one per missing record).
   ditu xin_ditu(int32_t i);

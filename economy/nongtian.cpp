@@ -1,0 +1,176 @@
+// The farm: plots that yield gold or experience, built with a building stone and levelled with
+// what they yield. The harvest itself runs on the controller's tick.
+
+#include <algorithm>
+
+#include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
+#include "engine/format.h"
+#include "engine/log.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+constexpr int32_t kJianzaoShi = 12;  // building stone
+constexpr float kHangGao = 172;      // row pitch of the plot list
+// Past this level an upgrade would cost more than a 32-bit spend can take.
+constexpr int32_t kDingji = 1465;
+
+// What a plot of each style yields and spends, and what the player is told when it is short.
+struct Ziyuan {
+  int32_t wid;
+  const char* pic;
+  const char* buzu;
+};
+constexpr Ziyuan kZiyuan[] = {
+    {.wid = 4, .pic = "wid4", .buzu = "金币不够啊"},  // style 0: gold
+    {.wid = 0, .pic = "wid0", .buzu = "经验不够啊"},  // style 1: experience
+};
+
+const Ziyuan& ziyuan(const nongtian& t) { return kZiyuan[t.style == 1 ? 1 : 0]; }
+
+int64_t shouyi(const nongtian& t) { return static_cast<int64_t>(t.level) * globe::nongtian_gain_int; }
+int64_t xiaohao(const nongtian& t) { return static_cast<int64_t>(t.level) * t.level * globe::nongtian_gain_int; }
+
+}  // namespace
+
+int32_t zhuye::nongtian_max() const {
+  const int64_t m = static_cast<int64_t>(globe::nt_max) + std::max(shangdian_data.nt_add, 0);
+  return static_cast<int32_t>(std::min<int64_t>(m, kDingji));
+}
+
+void zhuye::nongtian_wenzi(lv::Control* b, const nongtian& t) {
+  const std::string& kind = nt_str[t.style == 1 ? 1 : 0];
+  set_picture(b, 1, ziyuan(t).pic);
+  set_text(b, 0, kind + "农田");
+  set_text(b, 1, "Lv " + std::to_string(t.level));
+  set_text(b, 2, "收益:" + lv::format_float(static_cast<float>(shouyi(t))) + "/10s");
+  set_text(b, 3, "升级:" + lv::format_float(static_cast<float>(xiaohao(t))) + kind);
+}
+
+lv::Control* zhuye::nongtian_anniu(size_t i) {
+  while (list_button_nongtian_sz.size() <= i) {
+    lv::Control* tmpl = button(slot::but::farm_plot_template);
+    lv::Control* box = container(slot::box::farm_plots);
+    if (!tmpl || !box) return nullptr;
+    lv::Control* c = lv::instantiate(*tmpl, *box);
+    const int32_t n = static_cast<int32_t>(list_button_nongtian_sz.size());
+    c->on_click([this, n] { nongtian_click(n); });
+    if (auto* up = c->button_child(1)) up->on_click([this, n] { nongtian_shengji(n); });
+    list_button_nongtian_sz.push_back(c);
+  }
+  return list_button_nongtian_sz[i];
+}
+
+void zhuye::tian_dis() {
+  for (lv::Control* b : list_button_nongtian_sz) panel_dis(b, 0);
+  int64_t g = 0, e = 0;
+  const auto& plots = nongtian_sz.nongtian_sz;
+  for (size_t i = 0; i < plots.size(); ++i) {
+    if (lv::Control* b = nongtian_anniu(i)) {
+      nongtian_wenzi(b, plots[i]);
+      b->pos = {0, container(slot::box::farm_plots)->h / 2 - kHangGao / 2 - static_cast<float>(i) * kHangGao, 0};
+      panel_dis(b, 1);
+    }
+    (plots[i].style == 0 ? g : e) += shouyi(plots[i]);
+  }
+  set_text(text(slot::txt::farm_totals), 0,
+           "金币效率:" + globe::int_str(g) + "/10s\n经验效率:" + globe::int_str(e) + "/10s");
+}
+
+void zhuye::chuangjian_nt(int32_t sz) {
+  chuangjian_int = sz;
+  const std::string k = sz == 0 ? "金币" : "经验";
+  lv::Control* d = button(slot::but::farm_create_dialog);
+  set_text(d, 0, "创建" + k + "农田");
+  set_text(d, 1, "创建1个" + k + "农田,需要金币一个建造石.");
+  panel_dis(d, 1);
+}
+
+void zhuye::chuangjian_send() {
+  if (wupin_count(kJianzaoShi) <= 0) {
+    text_dis_f("建造石不够啊");
+    return;
+  }
+  wupin_jian(kJianzaoShi, 1);
+  nongtian_sz.nongtian_sz.push_back({.level = 1, .style = chuangjian_int == 1 ? 1 : 0});
+  panel_dis(button(slot::but::farm_create_dialog), 0);
+  tian_dis();
+  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+}
+
+void zhuye::nongtian_shengji(int32_t sz) {
+  auto& plots = nongtian_sz.nongtian_sz;
+  if (sz < 0 || sz >= static_cast<int32_t>(plots.size())) return;
+  nongtian& t = plots[sz];
+  if (t.level >= nongtian_max()) {
+    text_dis_f("当前最高等级了.");
+    return;
+  }
+  const Ziyuan& r = ziyuan(t);
+  const int64_t cost = xiaohao(t);
+  if (wupin_count(r.wid) < cost) {
+    text_dis_f(r.buzu);
+    return;
+  }
+  wupin_jian(r.wid, static_cast<int32_t>(cost));
+  ++t.level;
+  panel_dis(button(slot::but::farm_create_dialog), 0);
+  if (static_cast<size_t>(sz) < list_button_nongtian_sz.size()) nongtian_wenzi(list_button_nongtian_sz[sz], t);
+  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+}
+
+int32_t zhuye::sheng1ji(int32_t sz) {
+  nongtian& t = nongtian_sz.nongtian_sz[sz];
+  const int32_t wid = ziyuan(t).wid;
+  const int64_t cost = xiaohao(t);
+  if (t.level >= nongtian_max() || wupin_count(wid) < cost) return 0;
+  wupin_jian(wid, static_cast<int32_t>(cost));
+  ++t.level;
+  return 1;
+}
+
+void zhuye::zhineng_shengji() {
+  auto& plots = nongtian_sz.nongtian_sz;
+  if (plots.empty()) {
+    text_dis_f("你还没有农田!");
+    return;
+  }
+  // The top plot is the highest, the later one on ties; the others are raised toward where it
+  // stood when the command began, then it alone keeps rising.
+  int32_t top = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(plots.size()); ++i)
+    if (plots[i].level >= plots[top].level) top = i;
+  const int32_t m = plots[top].level;
+  for (;;) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(plots.size()); ++i)
+      if (plots[i].level < m) n += sheng1ji(i);
+    if (n == 0 && sheng1ji(top) == 0) break;
+  }
+  tian_dis();
+  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+  text_dis_f("智能升级农田完毕");
+}
+
+void zhuye::nongtian_click(int32_t) {}
+
+void zhuye::nongtian_jiancha() {
+  // Plot levels from a damaged save: below 1 a plot would yield nothing or take away, above the
+  // cap it could never be upgraded and would pay more than any plot can reach.
+  bool changed = false;
+  const int32_t cap = nongtian_max();
+  auto& plots = nongtian_sz.nongtian_sz;
+  for (size_t i = 0; i < plots.size(); ++i) {
+    const int32_t fixed = std::clamp(plots[i].level, 1, cap);
+    if (fixed == plots[i].level) continue;
+    lv::log::warn("nongtian.json: nongtian_sz[" + std::to_string(i) + "].level was " +
+                  std::to_string(plots[i].level) + ", set to " + std::to_string(fixed));
+    plots[i].level = fixed;
+    changed = true;
+  }
+  if (changed) JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+}
