@@ -7,6 +7,7 @@
 #include "adventure/ditu_mingzi.h"
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
+#include "core/record_rules.h"
 #include "shell/zhuye.h"
 
 namespace {
@@ -107,6 +108,10 @@ void zhuye::ditu_click(int32_t sz, int32_t dian) {
     }
   }
   if (x.battle == 2 && x.geshu > 0) {
+    if (zhuangbei_data.zb_sz.size() >= kWenyaoShangxian) {
+      if (!saodang) text_dis_f("文耀已满,无法获得更多文耀");
+      return;
+    }
     zhuangbei_data.zb_sz.push_back({.style = 0, .pinzhi = 0, .shiyong = -1, .jinneng = {0}});
     ditu_xj_jian(x);
     if (saodang) {

@@ -1,11 +1,16 @@
 // The game's executable: reads the command line, loads the scene, starts the game and runs it
 // in a window or headless.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "engine/files.h"
 #include "engine/host.h"
 #include "engine/log.h"
 #include "shell/game_entry.h"
@@ -22,6 +27,12 @@ const char* kUsage =
 
 int usage(const std::string& problem) {
   std::fprintf(stderr, "lumivar: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+// A problem that stops the game before it starts: one line, status 2.
+int fail(const std::string& problem) {
+  std::fprintf(stderr, "lumivar: %s\n", problem.c_str());
   return 2;
 }
 
@@ -67,6 +78,16 @@ int main(int argc, char** argv) {
       return usage("unknown argument " + a);
     }
   }
+
+  // What would make every line or every save fail is refused before anything runs.
+  if (!opt.script.empty()) {
+    struct stat st;
+    if (::stat(opt.script.c_str(), &st) != 0) return fail("cannot read the script " + opt.script + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail("the script " + opt.script + " is not a file");
+    if (::access(opt.script.c_str(), R_OK) != 0) return fail("cannot read the script " + opt.script + ": " + std::strerror(errno));
+  }
+  if (opt.data_dir.empty()) opt.data_dir = lv::default_data_dir();
+  if (std::string err; !lv::usable_data_dir(opt.data_dir, err)) return fail(err);
 
   try {
     lv::Host host(opt);

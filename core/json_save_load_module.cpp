@@ -1,6 +1,8 @@
 #include "core/json_save_load_module.h"
 
+#include <cstdint>
 #include <ctime>
+#include <map>
 
 #include "engine/log.h"
 
@@ -10,6 +12,21 @@ lv::FileStore* g_store = nullptr;
 std::function<void(const std::string&)> g_save_failed;
 // Damaged files that could not be moved aside: saving over them would lose them for good.
 std::set<std::string> g_kept;
+// Failed saves in a row, per file; the player hears of the first, the log of the 1st, 2nd, 4th...
+std::map<std::string, uint64_t> g_failing;
+
+bool power_of_two(uint64_t n) { return n && !(n & (n - 1)); }
+
+// A repair line with its numbers blanked: lines of one kind differ only in them.
+std::string kind_of(const std::string& line) {
+  std::string k;
+  for (const char c : line) {
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit) k += c;
+    else if (k.empty() || k.back() != '#') k += '#';
+  }
+  return k;
+}
 
 lv::FileStore* need_store(const char* what) {
   if (!g_store) lv::log::error(std::string(what) + ": no data directory has been set");
@@ -30,6 +47,7 @@ std::string stamp() {
 void JsonSaveLoadModule::use(lv::FileStore* store) {
   g_store = store;
   g_kept.clear();
+  g_failing.clear();
 }
 
 lv::FileStore* JsonSaveLoadModule::store() { return g_store; }
@@ -44,11 +62,18 @@ bool JsonSaveLoadModule::save_text(const std::string& name, const std::string& t
   if (fs && g_kept.count(name)) {
     err = "the damaged " + fs->path(name) + " could not be moved aside and is kept as it is";
   } else if (fs && fs->write(name, text, &err)) {
+    if (auto f = g_failing.find(name); f != g_failing.end()) {
+      lv::log::info("saved " + name + " again after " + std::to_string(f->second) + " failed attempts");
+      g_failing.erase(f);
+    }
     return true;
   }
   if (!fs) err = "no data directory";
-  lv::log::error("cannot save " + name + ": " + err);
-  if (g_save_failed) g_save_failed("存档" + name + "保存失败");
+  const uint64_t n = ++g_failing[name];
+  if (power_of_two(n))
+    lv::log::error("cannot save " + name + ": " + err +
+                   (n > 1 ? " (" + std::to_string(n) + " failures in a row; still trying at every save)" : ""));
+  if (n == 1 && g_save_failed) g_save_failed("存档" + name + "保存失败");
   return false;
 }
 
@@ -59,8 +84,14 @@ std::optional<std::string> JsonSaveLoadModule::load_text(const std::string& name
   if (!fs) return std::nullopt;
   const std::string path = fs->path(name);
   lv::log::info(path);
-  if (!fs->exists(name)) {
+  const lv::FileStore::Entry e = fs->entry(name);
+  if (e == lv::FileStore::Entry::Absent) {
     lv::log::warn("File not found: " + path);
+    return std::nullopt;
+  }
+  if (e == lv::FileStore::Entry::Other) {
+    status = LoadStatus::Damaged;
+    message = set_aside(name, {"not a regular file"});
     return std::nullopt;
   }
   std::string err;
@@ -72,12 +103,13 @@ std::optional<std::string> JsonSaveLoadModule::load_text(const std::string& name
   return text;
 }
 
-std::string JsonSaveLoadModule::set_aside(const std::string& name, const std::vector<std::string>& why) {
+std::string JsonSaveLoadModule::set_aside(const std::string& name, const std::vector<std::string>& why,
+                                          size_t more) {
   lv::FileStore& fs = *g_store;
   std::string reasons;
   constexpr size_t kShown = 5;  // a hostile file may hold millions of bad values
   for (size_t i = 0; i < why.size() && i < kShown; ++i) reasons += (i ? "; " : "") + why[i];
-  if (why.size() > kShown) reasons += "; and " + std::to_string(why.size() - kShown) + " more";
+  if (why.size() + more > kShown) reasons += "; and " + std::to_string(why.size() + more - kShown) + " more";
 
   std::string aside = name + ".bad-" + stamp();
   for (int n = 2; fs.exists(aside) && n < 1000; ++n) aside = name + ".bad-" + stamp() + "-" + std::to_string(n);
@@ -93,11 +125,22 @@ std::string JsonSaveLoadModule::set_aside(const std::string& name, const std::ve
 }
 
 void JsonSaveLoadModule::note_repairs(const std::string& name, const std::vector<std::string>& found,
-                                      std::vector<std::string>& out) {
+                                      std::vector<std::string>& out, size_t more) {
+  // Kinds in the order first seen: the first line of each, and how many others like it.
+  std::vector<std::pair<std::string, size_t>> kinds;
+  std::map<std::string, size_t> where;
   for (const std::string& r : found) {
-    lv::log::warn("repaired " + name + ": " + r);
+    auto [it, fresh] = where.emplace(kind_of(r), kinds.size());
+    if (fresh)
+      kinds.push_back({r, 0});
+    else
+      ++kinds[it->second].second;
     out.push_back(r);
   }
+  for (const auto& [first, others] : kinds)
+    lv::log::warn("repaired " + name + ": " + first +
+                  (others ? " (and " + std::to_string(others) + " more like it)" : ""));
+  if (more) lv::log::warn("repaired " + name + ": " + std::to_string(more) + " more values");
 }
 
 void JsonSaveLoadModule::chongkai() {

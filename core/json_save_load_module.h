@@ -2,9 +2,12 @@
 // Reads, writes and deletes the save files. One static module; the controller tells it which
 // store (data directory) to use once at start.
 //
-// A file that exists but cannot be read, parsed, or holds a value of the wrong type is never
-// overwritten blindly: it is moved aside as "<name>.bad-<time>", the error is logged, and the
-// load reports Damaged with a notice for the player, so that record starts from its defaults.
+// A file that exists but cannot be read, parsed, or holds a value of the wrong type, and anything
+// under a save's name that is not a regular file (a folder, a pipe, a device, a broken link), is
+// never overwritten blindly: it is moved aside as "<name>.bad-<time>", the error is logged, and
+// the load reports Damaged with a notice for the player, so that record starts from its defaults.
+// A save that cannot be written is told once per run of failures of that file, logged with
+// back-off, and tried again at the next save.
 
 #include <array>
 #include <functional>
@@ -61,12 +64,12 @@ class JsonSaveLoadModule {
     std::optional<T> rec = lv::json::read<T>(*text, issues, &err);
     if (!rec || !issues.ok()) {
       r.status = LoadStatus::Damaged;
-      r.message = set_aside(name, rec ? issues.errors : std::vector<std::string>{err});
+      r.message = rec ? set_aside(name, issues.errors, issues.more_errors) : set_aside(name, {err});
       return r;
     }
     r.status = LoadStatus::Found;
     r.record = std::move(*rec);
-    note_repairs(name, issues.repairs, r.repairs);
+    note_repairs(name, issues.repairs, r.repairs, issues.more_repairs);
     return r;
   }
 
@@ -87,8 +90,11 @@ class JsonSaveLoadModule {
  private:
   static bool save_text(const std::string& name, const std::string& text);
   static std::optional<std::string> load_text(const std::string& name, LoadStatus& status, std::string& message);
-  // Moves a damaged file aside, logs why, and returns the player's notice.
-  static std::string set_aside(const std::string& name, const std::vector<std::string>& why);
+  // Moves a damaged file aside, logs why (and how many more reasons there were), and returns
+  // the player's notice.
+  static std::string set_aside(const std::string& name, const std::vector<std::string>& why, size_t more = 0);
+  // Logs repairs one line per kind (a hostile file may hold a million of one kind) and adds
+  // them to `out`.
   static void note_repairs(const std::string& name, const std::vector<std::string>& found,
-                           std::vector<std::string>& out);
+                           std::vector<std::string>& out, size_t more = 0);
 };

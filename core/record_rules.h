@@ -2,10 +2,15 @@
 // Ranges the saved values keep in play, shared by the rules that make them and the load-time
 // repair that restores them.
 
+#include <cstddef>
 #include <cstdint>
 
 // An emblem's socket code is socket * kJueseIdShangxian + owner hero id, so hero ids stay below it.
 inline constexpr int32_t kJueseIdShangxian = 100000;
+
+// The most emblems one save holds: far more than any player keeps, and a bag that full still
+// writes a file the reader takes back (a few megabytes). Past it, map emblems stay on the map.
+inline constexpr size_t kWenyaoShangxian = 100000;
 
 // The level of map i of the chain: (i + 1) squared, 1 for the first map and 961 for the last.
 constexpr int32_t ditu_dengji(int32_t i) { return (i + 1) * (i + 1); }

@@ -54,6 +54,17 @@ bool FileStore::exists(const std::string& name) const {
   return ::stat(path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+FileStore::Entry FileStore::entry(const std::string& name) const {
+  if (!plain_name(name, nullptr)) return Entry::Other;
+  const std::string p = path(name);
+  struct stat st;
+  if (::stat(p.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? Entry::Regular : Entry::Other;
+  // Nothing there, or a link that leads nowhere; any other failure (a loop, no access) is not a
+  // missing file either.
+  if (errno != ENOENT) return Entry::Other;
+  return ::lstat(p.c_str(), &st) == 0 ? Entry::Other : Entry::Absent;
+}
+
 std::optional<std::string> FileStore::read(const std::string& name, std::string* err,
                                            size_t max_bytes) const {
   if (!plain_name(name, err)) return std::nullopt;
@@ -162,6 +173,60 @@ bool FileStore::rename(const std::string& from, const std::string& to) const {
     return false;
   }
   sync_dir(dir_);
+  return true;
+}
+
+bool usable_data_dir(const std::string& dir, std::string& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) {
+    err = "cannot use " + dir + " as the data directory: " + (ec ? ec.message() : std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    err = "cannot use " + dir + " as the data directory: it is not a folder";
+    return false;
+  }
+  // Permissions alone do not tell (a read-only disk, a special file system): try it.
+  const std::string probe = dir + "/.lumivar-probe-" + std::to_string(::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const bool wrote = fd >= 0 && ::write(fd, "x", 1) == 1;
+  const int e = errno;
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+  if (!wrote) {
+    err = "cannot use " + dir + " as the data directory: cannot write in it: " + std::strerror(e);
+    return false;
+  }
+  return true;
+}
+
+bool write_whole_file(const std::string& path, const std::string& content, std::string& err) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    set_err(&err, "cannot write", path, errno);
+    return false;
+  }
+  const char* data = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      set_err(&err, "cannot write", path, n < 0 ? errno : EIO);
+      ::close(fd);
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    set_err(&err, "cannot write", path, errno);
+    return false;
+  }
   return true;
 }
 

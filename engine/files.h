@@ -14,7 +14,11 @@ class FileStore {
   const std::string& dir() const { return dir_; }
   std::string path(const std::string& name) const;
 
-  bool exists(const std::string& name) const;
+  bool exists(const std::string& name) const;  // a regular file (through links) is there
+  // What stands under a name: nothing, a regular file (through links), or something else (a
+  // folder, a pipe, a device, a link that dangles or loops), which must never be read or written.
+  enum class Entry { Absent, Regular, Other };
+  Entry entry(const std::string& name) const;
   // Whole file, or nullopt (with `err`) when missing, unreadable or larger than `max_bytes`.
   std::optional<std::string> read(const std::string& name, std::string* err = nullptr,
                                   size_t max_bytes = 16 * 1024 * 1024) const;
@@ -30,5 +34,13 @@ class FileStore {
 
 // The default data directory: SDL's preference path for the game.
 std::string default_data_dir();
+
+// Whether `dir` can hold the saves: it is (or can be made) a folder in which a file can be
+// created, written and removed. False with the reason in `err`.
+bool usable_data_dir(const std::string& dir, std::string& err);
+
+// Writes `content` to any path (a picture or a dump a script asks for; not atomic). False with
+// `err` when the file cannot be opened, fully written or closed, a full disk included.
+bool write_whole_file(const std::string& path, const std::string& content, std::string& err);
 
 }  // namespace lv

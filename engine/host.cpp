@@ -402,14 +402,40 @@ bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
 
 int Host::text_renders() const { return impl_->shot_canvas ? impl_->shot_canvas->text_renders() : 0; }
 
+namespace {
+
+// An SDL stream that collects what is written to it, so the picture is encoded in memory and
+// written with every error seen (SDL's own file stream drops the one at closing).
+SDL_RWops* memory_sink(std::string& into) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->hidden.unknown.data1 = &into;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<std::string*>(c->hidden.unknown.data1)->size(); };
+  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return static_cast<std::string*>(c->hidden.unknown.data1)->size(); };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool Host::save_png(const std::string& path, std::string& err) {
   std::vector<uint32_t> ignored;
   if (!snapshot(ignored, err)) return false;
-  if (IMG_SavePNG(impl_->shot_surface, path.c_str()) != 0) {
-    err = "cannot write " + path + ": " + IMG_GetError();
+  std::string png;
+  SDL_RWops* sink = memory_sink(png);
+  if (!sink || IMG_SavePNG_RW(impl_->shot_surface, sink, 1) != 0) {
+    err = "cannot encode " + path + ": " + IMG_GetError();
     return false;
   }
-  return true;
+  return write_whole_file(path, png, err);
 }
 
 void Host::keep_screen_awake() {

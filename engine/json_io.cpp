@@ -1,10 +1,14 @@
 #include "engine/json_io.h"
 
+#include <cstdint>
+
 namespace lv::json {
 
-int nesting_depth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
-  bool in_string = false, escaped = false;
+Shape shape(std::string_view text, int depth_limit, size_t values_limit) {
+  Shape out;
+  int depth = 0;
+  bool in_string = false, escaped = false, any = false;
+  size_t separators = 0;
   for (const char c : text) {
     if (in_string) {
       if (escaped)
@@ -15,27 +19,43 @@ int nesting_depth(std::string_view text, int limit) {
         in_string = false;
       continue;
     }
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    any = true;
     if (c == '"') {
       in_string = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > deepest) deepest = depth;
-      if (deepest > limit) return deepest;
+      ++separators;
+      if (++depth > out.depth) out.depth = depth;
+      if (out.depth > depth_limit) break;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
+    } else if (c == ',') {
+      // Every value after the first of its list or object follows a comma.
+      if (++separators >= values_limit) break;
     }
   }
-  return deepest;
+  out.values = any ? separators + 1 : 0;
+  return out;
 }
 
-std::optional<Value> parse(std::string_view text, std::string* err, size_t max_bytes, int max_depth) {
+int nesting_depth(std::string_view text, int limit) { return shape(text, limit, SIZE_MAX).depth; }
+
+std::optional<Value> parse(std::string_view text, std::string* err, size_t max_bytes, int max_depth,
+                           size_t max_values) {
   if (text.size() > max_bytes) {
     if (err) *err = "the text is too large (" + std::to_string(text.size()) + " bytes)";
     return std::nullopt;
   }
   // The library recurses when it copies, compares or writes a value, so deep nesting is
-  // refused before anything is built.
-  if (nesting_depth(text, max_depth) > max_depth) {
+  // refused before anything is built; so is a count of values no save reaches, which would
+  // only cost memory.
+  const Shape sh = shape(text, max_depth, max_values);
+  if (sh.depth > max_depth) {
     if (err) *err = "the text is nested more than " + std::to_string(max_depth) + " levels deep";
+    return std::nullopt;
+  }
+  if (sh.values > max_values) {
+    if (err) *err = "the text holds more than " + std::to_string(max_values) + " values";
     return std::nullopt;
   }
   try {

@@ -33,23 +33,38 @@ namespace lv::json {
 using Value = nlohmann::json;          // what the reader walks
 using Ordered = nlohmann::ordered_json;  // what the writer builds: keeps declaration order
 
-inline constexpr size_t kMaxBytes = 8u << 20;
+// Far above any file that play writes (the largest, a full emblem bag, is a few megabytes and a
+// million values at most); a text past either is refused before anything is built from it.
+inline constexpr size_t kMaxBytes = 64u << 20;
+inline constexpr size_t kMaxValues = 1'500'000;
 inline constexpr int kMaxDepth = 64;
 
 // What reading found wrong, each entry naming the value's path ("ditu_sz[2].level: ...").
+// Only the first kKept of each are held; the rest are counted.
 struct Issues {
+  static constexpr size_t kKept = 100;
   std::vector<std::string> errors;   // values that could not be taken
   std::vector<std::string> repairs;  // values taken after a fix
+  size_t more_errors = 0, more_repairs = 0;
   bool ok() const { return errors.empty(); }
+  void error(std::string e) { errors.size() < kKept ? errors.push_back(std::move(e)) : void(++more_errors); }
+  void repair(std::string r) { repairs.size() < kKept ? repairs.push_back(std::move(r)) : void(++more_repairs); }
 };
 
-// Parses `text`; nullopt with `err` when it is too large, nested deeper than `max_depth`
-// or not valid JSON.
+// Parses `text`; nullopt with `err` when it is too large, holds more than `max_values` values,
+// is nested deeper than `max_depth` or is not valid JSON.
 std::optional<Value> parse(std::string_view text, std::string* err, size_t max_bytes = kMaxBytes,
-                           int max_depth = kMaxDepth);
+                           int max_depth = kMaxDepth, size_t max_values = kMaxValues);
 // Pretty-printed (two-space indent), UTF-8 written directly, ending in a newline.
 std::string dump(const Ordered& v);
-// Longest run of nested arrays/objects in `text`, strings skipped; stops counting past `limit`.
+
+// The shape of a text, found without parsing it: the longest run of nested arrays/objects and
+// (about) how many values it holds, strings skipped. Stops counting once past either limit.
+struct Shape {
+  int depth = 0;
+  size_t values = 0;
+};
+Shape shape(std::string_view text, int depth_limit, size_t values_limit);
 int nesting_depth(std::string_view text, int limit);
 
 template <class R, class M>
@@ -130,10 +145,10 @@ bool read_integer(const Value& j, I& out, Issues& is, const std::string& path) {
     in_range = d >= static_cast<double>(lo) && d < -static_cast<double>(lo);
     if (in_range) out = static_cast<I>(d);
   } else {
-    is.errors.push_back(path + ": expected " + type_name + ", found " + describe(j));
+    is.error(path + ": expected " + type_name + ", found " + describe(j));
     return false;
   }
-  if (!in_range) is.errors.push_back(path + ": " + describe(j) + " is out of range for " + type_name);
+  if (!in_range) is.error(path + ": " + describe(j) + " is out of range for " + type_name);
   return in_range;
 }
 
@@ -143,7 +158,7 @@ template <class T>
 void from_json(const Value& j, T& out, Issues& is, const std::string& path) {
   if constexpr (Record<T>) {
     if (!j.is_object()) {
-      is.errors.push_back((path.empty() ? std::string("the file") : path) +
+      is.error((path.empty() ? std::string("the file") : path) +
                           ": expected an object, found " + detail::describe(j));
       return;
     }
@@ -164,7 +179,7 @@ void from_json(const Value& j, T& out, Issues& is, const std::string& path) {
       return;
     }
     if (!j.is_array()) {
-      is.errors.push_back(path + ": expected a list, found " + detail::describe(j));
+      is.error(path + ": expected a list, found " + detail::describe(j));
       return;
     }
     T v;
@@ -177,12 +192,12 @@ void from_json(const Value& j, T& out, Issues& is, const std::string& path) {
   } else if constexpr (is_array<T>::value) {
     if (j.is_null()) return;
     if (!j.is_array()) {
-      is.errors.push_back(path + ": expected a list, found " + detail::describe(j));
+      is.error(path + ": expected a list, found " + detail::describe(j));
       return;
     }
     const size_t n = std::tuple_size_v<T>;
     if (j.size() != n)
-      is.repairs.push_back(path + ": holds " + std::to_string(j.size()) + " values instead of " +
+      is.repair(path + ": holds " + std::to_string(j.size()) + " values instead of " +
                            std::to_string(n) + "; the missing ones keep their defaults, extra ones are dropped");
     for (size_t i = 0; i < n && i < j.size(); ++i)
       from_json(j[i], out[i], is, path + "[" + std::to_string(i) + "]");
@@ -192,7 +207,7 @@ void from_json(const Value& j, T& out, Issues& is, const std::string& path) {
     else if (j.is_null())
       out.clear();
     else
-      is.errors.push_back(path + ": expected a string, found " + detail::describe(j));
+      is.error(path + ": expected a string, found " + detail::describe(j));
   } else {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "unsupported field type");
     detail::read_integer(j, out, is, path);

@@ -10,7 +10,16 @@ namespace lv {
 
 namespace {
 
-constexpr int64_t kMaxTicks = 50LL * 60 * 60 * 24 * 7;  // a week of play in one command is plenty
+// One command waits an hour of play at most; longer runs are more lines, and a typo of a few
+// digits cannot stall a run for days.
+constexpr int64_t kMaxTicks = 50LL * 60 * 60;
+
+// The line without its comment: a '#' that starts a word runs to the end of the line.
+std::string uncommented(const std::string& s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
+  return s;
+}
 
 std::string trim(const std::string& s) {
   const size_t b = s.find_first_not_of(" \t\r\n");
@@ -19,16 +28,29 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// Numbers are plain decimals: digits, for a real number with an optional leading '-' and a
+// fraction after a '.'. No sign on whole numbers, no exponent, no hexadecimal, no inf or nan.
+bool digits(const std::string& s, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
 bool whole(const std::string& s, int64_t& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  if (!digits(s, 0, s.size()) || s.size() > 18) return false;
+  std::from_chars(s.data(), s.data() + s.size(), out);
+  return true;
 }
 
 bool real(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
+  const size_t from = !s.empty() && s[0] == '-' ? 1 : 0;
+  const size_t dot = s.find('.');
+  const bool ok = dot == std::string::npos ? digits(s, from, s.size())
+                                           : digits(s, from, dot) && digits(s, dot + 1, s.size());
+  if (!ok || s.size() > 40) return false;
+  out = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(out);
 }
 
 bool identifier(const std::string& s) {
@@ -52,8 +74,8 @@ const char* slot_array_name(SlotArray a) {
 
 bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& err) {
   out = {};
-  const std::string line = trim(raw);
-  if (line.empty() || line[0] == '#') return true;
+  const std::string line = trim(uncommented(raw));
+  if (line.empty()) return true;
   std::istringstream in(line);
   std::string op;
   in >> op;
@@ -88,8 +110,8 @@ bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& 
   }
   if (op == "wait") {
     double s = 0;
-    if (args.size() != 1 || !real(args[0], s) || s < 0 || s * 50 > kMaxTicks) {
-      err = "wait needs a number of seconds, at least 0";
+    if (args.size() != 1 || !real(args[0], s) || s < 0 || std::llround(s * 50) > kMaxTicks) {
+      err = "wait needs a number of seconds from 0 to " + std::to_string(kMaxTicks / 50);
       return false;
     }
     out.op = ScriptCommand::Op::Tick;

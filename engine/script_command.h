@@ -3,7 +3,9 @@
 //   tick N | wait S | tap X Y | shot FILE | dump FILE | draw
 //   click button|image|text|container N [child K] | click LIST I [child K]
 //   key back | event background|foreground|terminate
-// Blank lines and lines starting with '#' do nothing.
+// A '#' at the start of a word begins a comment to the end of the line; blank lines do nothing.
+// Whole numbers (N, I, K) are decimal digits; S, X and Y may carry a '-' and a decimal fraction.
+// tick and wait take at most an hour of play (180000 ticks, 3600 seconds).
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #include "engine/script_dump.h"
 
+#include "engine/files.h"
+
 #include <fstream>
 
 namespace lv {
@@ -52,19 +54,9 @@ ojson view_state(const Scene& scene) {
 }
 
 bool write_view_state(const Scene& scene, const std::string& path, std::string& err) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) {
-    err = "cannot write " + path;
-    return false;
-  }
   // Texts that are not valid UTF-8 are written with replacement characters, not refused.
-  f << view_state(scene).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-  f.close();
-  if (!f) {
-    err = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return write_whole_file(
+      path, view_state(scene).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", err);
 }
 
 }  // namespace lv

@@ -114,6 +114,7 @@ int run_script(Host& host, const std::string& path) {
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark
     ScriptCommand cmd;
     std::string err;
     if (!parse_script_line(line, cmd, err) || !run_command(host, cmd, err)) {

@@ -9,18 +9,9 @@
 #include "core/json_save_load_module.h"
 #include "engine/log.h"
 #include "engine/store_temp_dir.h"
+#include "save_dir.h"
 
 namespace {
-
-struct SaveDir : ::testing::Test {
-  TempDir tmp;
-  lv::FileStore fs{tmp.dir};
-  void SetUp() override { JsonSaveLoadModule::use(&fs); }
-  void TearDown() override {
-    JsonSaveLoadModule::use(nullptr);
-    JsonSaveLoadModule::on_save_failed(nullptr);
-  }
-};
 
 std::string golden_path(const std::string& name) {
   return std::string(LUMIVAR_SOURCE_DIR) + "/tests/core/golden/" + name;

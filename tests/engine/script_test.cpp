@@ -49,6 +49,20 @@ TEST(ScriptLines, ParseOrSayWhatIsWrong) {
       {"click 3 4", false, ScriptCommand::Op::Nothing, "neither a slot kind nor a list"},
       {"dump", false, ScriptCommand::Op::Nothing, "needs a file"},
       {"jump 3", false, ScriptCommand::Op::Nothing, "unknown command \"jump\""},
+      // One rule for numbers and comments, and an hour at most per command.
+      {"tick 3 # three ticks", true, ScriptCommand::Op::Tick, ""},
+      {"shot a#1.png # kept, the name has no space before its #", true, ScriptCommand::Op::Shot, ""},
+      {"wait 0x10", false, ScriptCommand::Op::Nothing, "wait needs"},
+      {"tick 0x10", false, ScriptCommand::Op::Nothing, "tick needs"},
+      {"wait 1e3", false, ScriptCommand::Op::Nothing, "wait needs"},
+      {"wait inf", false, ScriptCommand::Op::Nothing, "wait needs"},
+      {"tap -5.5 +3", false, ScriptCommand::Op::Nothing, "tap needs"},
+      {"tap -5.5 3", true, ScriptCommand::Op::Tap, ""},
+      {"tick 180000", true, ScriptCommand::Op::Tick, ""},
+      {"tick 180001", false, ScriptCommand::Op::Nothing, "tick needs"},
+      {"wait 3600", true, ScriptCommand::Op::Tick, ""},
+      {"wait 604800", false, ScriptCommand::Op::Nothing, "wait needs"},
+      {"click button +3", false, ScriptCommand::Op::Nothing, "not an index"},
   };
   for (auto& c : cases) {
     ScriptCommand cmd;
@@ -66,6 +80,8 @@ TEST(ScriptLines, ParseOrSayWhatIsWrong) {
   EXPECT_EQ(cmd.target.list, "list_button_ditu");
   EXPECT_EQ(cmd.target.index, 3);
   EXPECT_EQ(cmd.target.child, 1);
+  ASSERT_TRUE(lv::parse_script_line("shot a#1.png # kept", cmd, err));
+  EXPECT_EQ(cmd.file, "a#1.png");
 }
 
 // The demo scene with a little behaviour wired by hand, as the game wires its own.
@@ -187,6 +203,11 @@ TEST_F(Demo, ABadLineStopsTheRunWithStatusTwoAndNothingAfterItRuns) {
   EXPECT_EQ(lv::run_script(*host, dir / "no-such.script"), 2);
 }
 
+TEST_F(Demo, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  ASSERT_EQ(run("\xEF\xBB\xBF" "click button 0\r\ndump OUT/after.json\r\n"), 0);
+  EXPECT_EQ(clicks, "open;");
+}
+
 TEST(Executable, BadArgumentsAndBadScenesExitWithAMessage) {
   const std::string bin = std::getenv("LUMIVAR_BIN") ? std::getenv("LUMIVAR_BIN") : LUMIVAR_GAME_BIN;
   ASSERT_TRUE(std::filesystem::exists(bin)) << "no game binary at " << bin;
@@ -203,6 +224,33 @@ TEST(Executable, BadArgumentsAndBadScenesExitWithAMessage) {
   EXPECT_EQ(run("--script"), 2);
   EXPECT_EQ(run("--headless --data-dir " + (dir / "data") + " --scene " + bad), 1);
   EXPECT_NE(slurp(dir / "out.txt").find("unknown property \"colour\""), std::string::npos);
+}
+
+TEST(Executable, WhatWouldMakeARunFailIsNamedAndExitsNonZero) {
+  const std::string bin = std::getenv("LUMIVAR_BIN") ? std::getenv("LUMIVAR_BIN") : LUMIVAR_GAME_BIN;
+  lvtest::TempDir dir;
+  const std::string data = dir / "data";
+  const std::string fine = dir.file("fine.script", "tick 1\n");
+  const std::string a_file = dir.file("plain.txt", "x");
+  const struct {
+    std::string args, says;
+  } cases[] = {
+      {"--script " + dir.path.string() + " --data-dir " + data, "is not a file"},
+      {"--script " + (dir / "none.script") + " --data-dir " + data, "cannot read the script"},
+      {"--script " + fine + " --data-dir " + a_file, "not a folder"},
+      {"--script " + fine + " --data-dir /dev/null", "not a folder"},
+      {"--script " + fine + " --data-dir " + dir.path.string() + "/" + std::string(5000, 'd'), "data directory"},
+      {"--script " + fine + " --data-dir /proc", "cannot write in it"},
+      {"--script " + dir.file("full.script", "shot /dev/full\ntick 1\n") + " --data-dir " + data, "line 1"},
+      {"--script " + dir.file("dump.script", "dump /dev/full\n") + " --data-dir " + data, "line 1"},
+  };
+  for (const auto& c : cases) {
+    const std::string out = dir / "out.txt";
+    const int st = std::system((bin + " --headless " + c.args + " >" + out + " 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) != 0) << c.args;
+    const std::string said = slurp(out);
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ":\n" << said.substr(0, 400);
+  }
 }
 
 }  // namespace
