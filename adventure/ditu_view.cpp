@@ -43,7 +43,7 @@ void zhuye::ditu_dis() {
   const int32_t T = tima_data.time;
   const std::string name = ditu_name(d->id);
   const int64_t dd = int64_t{d->shuaxin_time} - T;
-  if (auto* t = text(13))
+  if (auto* t = text(slot::txt::map_status))
     t->text = d->shuaxin_time != -1 && dd > 0 ? name + " [刷新倒计时:" + std::to_string(dd) + "]" : name;
 
   const size_t n = std::min(d->ditu_xj.size(), list_button_ditu.size());
@@ -66,11 +66,11 @@ void zhuye::ditu_dis() {
   }
   if (lv::Control* bj = host.scene().find("ditu_ye/ditu_beijing")) bj->picture = beijing(d->id);
 
-  set_text(button(23), 0, name);
+  set_text(button(slot::but::map_name), 0, name);
   const bool known = d->id >= 0 && d->id < static_cast<int32_t>(globe::ditu_gouzao_sz.size());
   for (int k = 0; k < 4; ++k) {
     const int32_t t = known ? globe::ditu_gouzao_sz[d->id].id_sz[k] : -1;
-    lv::Control* b = button(24 + k);
+    lv::Control* b = button(slot::but::direction(k));
     if (t == -1) {
       panel_dis(b, 0);
     } else {

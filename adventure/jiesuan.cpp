@@ -7,9 +7,9 @@
 
 namespace {
 
-// One side's result rows from image slot `first`: portrait, damage bar against the best, damage
+// One side's result rows (`row_slot(i)` names row i): portrait, damage bar against the best, damage
 // line; the lineup rows also carry the MVP mark. Ties go to the later combatant.
-void tian_hang(zhuye& z, const std::vector<shuxing_obj>& side, int first, bool mvp_mark) {
+void tian_hang(zhuye& z, const std::vector<shuxing_obj>& side, slot::Image (*row_slot)(int), bool mvp_mark) {
   int64_t best = 1;
   size_t mvp = 0;
   for (size_t i = 0; i < side.size(); ++i)
@@ -18,7 +18,7 @@ void tian_hang(zhuye& z, const std::vector<shuxing_obj>& side, int first, bool m
       mvp = i;
     }
   for (size_t i = 0; i < 6; ++i) {
-    lv::Control* row = z.image(first + static_cast<int>(i));
+    lv::Control* row = z.image(row_slot(static_cast<int>(i)));
     if (i >= side.size()) {
       z.panel_image_dis(row, 0);
       continue;
@@ -35,7 +35,7 @@ void tian_hang(zhuye& z, const std::vector<shuxing_obj>& side, int first, bool m
 }  // namespace
 
 void zhuye::jiesuan(int32_t sz) {
-  if (auto* t = text(14)) t->text = sz != 0 ? "胜利" : "失败";
+  if (auto* t = text(slot::txt::result_word)) t->text = sz != 0 ? "胜利" : "失败";
   if (sz != 0 && globe::bat_style == "ditu") {
     // The node the fight was started from: a sweep running meanwhile may have moved the current
     // map or the last tapped position, and must not cost the player a different node.
@@ -48,16 +48,16 @@ void zhuye::jiesuan(int32_t sz) {
     zhandou_ditu = zhandou_jiedian = -1;
     ditu_dis();
     JsonSaveLoadModule::SaveData(data, "save.json");
-    if (auto* t = text(15))
+    if (auto* t = text(slot::txt::result_message))
       t->text = data.ditu_in + 1 == static_cast<int32_t>(data.ditu_sz.size())
                     ? "恭喜你,通关啦,您可以继续游玩,也可以重新开始,如果您觉得好玩可以关注一下最新更新,作者会出新的地图和隐藏角色."
                     : "恭喜你胜利啦,清空地图,可以刷新本地图哦";
   } else if (sz == 0) {
-    if (auto* t = text(15)) t->text = "很遗憾,请提升自己.";
+    if (auto* t = text(slot::txt::result_message)) t->text = "很遗憾,请提升自己.";
   }
-  panel_image_dis(globe::bat_image ? globe::bat_image : image(0), 0);
-  panel_dis(button(21), 0);
-  panel_dis(button(28), 1);
-  tian_hang(*this, globe::list_players, 19, true);
-  tian_hang(*this, globe::list_enemys, 25, false);
+  panel_image_dis(globe::bat_image ? globe::bat_image : image(slot::img::battle_screen), 0);
+  panel_dis(button(slot::but::lineup_panel), 0);
+  panel_dis(button(slot::but::result_panel), 1);
+  tian_hang(*this, globe::list_players, slot::img::result_row_player, true);
+  tian_hang(*this, globe::list_enemys, slot::img::result_row_enemy, false);
 }

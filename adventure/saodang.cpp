@@ -6,11 +6,11 @@
 #include "shell/zhuye.h"
 
 void zhuye::saodang_dis() {
-  panel_dis(button(100), 1);
+  panel_dis(button(slot::but::sweep_dialog), 1);
   const bool you = shangdian_data.gg != 0;
-  if (auto* t = text(52))
+  if (auto* t = text(slot::txt::sweep_message))
     t->text = you ? "一键清空已通关的地图,会自动获得地图上的资源." : "需要看一次广告这局游戏就可以无限次的扫荡啦.";
-  if (auto* t = text(53)) t->text = you ? "扫荡" : "观看";
+  if (auto* t = text(slot::txt::sweep_action)) t->text = you ? "扫荡" : "观看";
 }
 
 void zhuye::saodang() {
@@ -27,7 +27,7 @@ void zhuye::saodang() {
     globe::ad_int = 1;
     globe::ad_string = "saodang";
   }
-  panel_dis(button(100), 0);
+  panel_dis(button(slot::but::sweep_dialog), 0);
 }
 
 void zhuye::sandang_send(int32_t dint, float i) {

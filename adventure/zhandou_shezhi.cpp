@@ -76,7 +76,7 @@ void zhuye::jinruzhandou() {
   globe::bat_rizhi_sz.clear();
   globe::bat_rizhi_sz.push_back("[第" + std::to_string(globe::huihe_int) + "回合]\n");
   if (globe::rizhi_txt) globe::rizhi_txt->text = globe::bat_rizhi_sz.front();  // no old fight's log
-  panel_image_dis(globe::bat_image ? globe::bat_image : image(0), 1);
+  panel_image_dis(globe::bat_image ? globe::bat_image : image(slot::img::battle_screen), 1);
 }
 
 void zhuye::ditu_bat_chushihua() {

@@ -5,15 +5,15 @@ void zhuye::Start() {
   host.keep_screen_awake();
   host.run_in_background();
   bangding_anniu();
-  globe::bat_image = image(0);
+  globe::bat_image = image(slot::img::battle_screen);
   chushihua();
   reload_chishu();
 }
 
 void zhuye::chushihua() {
-  globe::jineng_name = text(23);
-  globe::huihe_txt = text(24);
-  globe::rizhi_txt = text(43);
+  globe::jineng_name = text(slot::txt::battle_banner);
+  globe::huihe_txt = text(slot::txt::battle_round);
+  globe::rizhi_txt = text(slot::txt::battle_log);
   globe::chushihua_zhuangtai();
   globe::chushihua_wupin();
   globe::chushihua_juese();

@@ -76,11 +76,11 @@ void zhuye::reload_juese() {
   // name text 0.
   for (int j = 0; j < 3 && j < static_cast<int>(globe::juese_gouzao_sz.size()); ++j) {
     const juese_gouzao& h = globe::juese_gouzao_sz[j];
-    set_picture(button(11 + j), 1, "juese/" + std::to_string(j));
-    set_picture(button(11 + j), 2, "zy" + std::to_string(h.zhiye));
-    set_text(button(11 + j), 0, h.name);
+    set_picture(button(slot::but::starter(j)), 1, "juese/" + std::to_string(j));
+    set_picture(button(slot::but::starter(j)), 2, "zy" + std::to_string(h.zhiye));
+    set_text(button(slot::but::starter(j)), 0, h.name);
   }
-  panel_dis(button(14), 1);
+  panel_dis(button(slot::but::starter_panel), 1);
 }
 
 void zhuye::reload_nongtian() {

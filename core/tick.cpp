@@ -23,11 +23,11 @@ constexpr Yield kYields[] = {
 
 void zhuye::time_dis() {
   const int32_t t = tima_data.time;
-  set_text(text(12), 0, "世界时间:" + beifen::world_time_text(t));
+  set_text(text(slot::txt::world_clock), 0, "世界时间:" + beifen::world_time_text(t));
   if (shangdian_data.sp_sz.empty()) return;  // the shop is not loaded yet
   const int64_t d = static_cast<int64_t>(shangdian_data.time) - tima_data.time;
   if (d > 0) {
-    set_text(text(48), 0, "刷新时间:" + std::to_string(d));
+    set_text(text(slot::txt::shop_countdown), 0, "刷新时间:" + std::to_string(d));
     return;
   }
   shangdian_shuaxin();
@@ -57,7 +57,7 @@ void zhuye::FixedUpdate() {
     if (globe::ad_string == "shuijing") {
       globe::ad_int = -1;
       shangdian_data.shuijing = shangdian_data.shuijing > INT32_MAX - 50000 ? INT32_MAX : shangdian_data.shuijing + 50000;
-      set_text(text(47), 0, globe::int_str(shangdian_data.shuijing));
+      set_text(text(slot::txt::crystal_count), 0, globe::int_str(shangdian_data.shuijing));
       JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
     } else if (globe::ad_string == "saodang") {
       globe::ad_int = -1;
@@ -79,10 +79,10 @@ void zhuye::ditu_daojishi() {
       m.id >= 0 && m.id < static_cast<int32_t>(globe::ditu_gouzao_sz.size()) ? globe::ditu_gouzao_sz[m.id].name : "";
   const int64_t d = static_cast<int64_t>(m.shuaxin_time) - tima_data.time;
   if (d >= 1) {
-    set_text(text(13), 0, name + " [刷新倒计时:" + std::to_string(d) + "]");
+    set_text(text(slot::txt::map_status), 0, name + " [刷新倒计时:" + std::to_string(d) + "]");
     return;
   }
-  set_text(text(13), 0, name);
+  set_text(text(slot::txt::map_status), 0, name);
   m.shuaxin_time = -1;
   chongzai_ditu();
   ditu_dis();
@@ -92,7 +92,7 @@ void zhuye::nongtian_bu() {
   const auto& plots = nongtian_sz.nongtian_sz;
   if (plots.empty()) return;
   ++nt_int_10;
-  if (auto* bar = image(11)) bar->scale = {static_cast<float>(nt_int_10) / kHarvestEvery, 1, 1};
+  if (auto* bar = image(slot::img::farm_progress)) bar->scale = {static_cast<float>(nt_int_10) / kHarvestEvery, 1, 1};
   if (nt_int_10 >= kHarvestEvery) shouhuo();
   JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
 }

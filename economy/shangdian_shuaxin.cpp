@@ -55,5 +55,5 @@ void zhuye::shangpin_dis() {
     set_text(b, 1, price);
     set_text(b, 2, "限购:" + std::to_string(o.shuliang) + "/5");
   }
-  set_text(text(46), 0, globe::int_str(shangdian_data.shuijing));
+  set_text(text(slot::txt::shop_crystals), 0, globe::int_str(shangdian_data.shuijing));
 }

@@ -11,17 +11,17 @@ void zhuye::candai_dis(int32_t sz) {
   for (lv::Control* p : list_button_candan) panel_dis(p, 0);
   if (sz != 2 && sz < static_cast<int32_t>(list_button_candan.size())) panel_dis(list_button_candan[sz], 1);
   for (int t = 0; t < 5; ++t)
-    if (lv::Control* b = button(6 + t)) panel_image_dis(b->image_child(1), t == sz ? 1 : 0);
+    if (lv::Control* b = button(slot::but::tab(t))) panel_image_dis(b->image_child(1), t == sz ? 1 : 0);
   candan_int = sz;
   switch (sz) {
     case 0:
       juese_dis();
-      heibai(button(90), 0);
-      heibai(button(91), 1);
+      heibai(button(slot::but::hero_tab_owned), 0);
+      heibai(button(slot::but::hero_tab_gallery), 1);
       break;
     case 1:
-      heibai(button(67), 0);
-      heibai(button(68), 1);
+      heibai(button(slot::but::bag_mode_items), 0);
+      heibai(button(slot::but::bag_mode_emblems), 1);
       break;
     case 3:
       for (lv::Control* c : list_button_zhoahuan) panel_dis(c, 0);

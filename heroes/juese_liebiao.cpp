@@ -17,8 +17,8 @@ constexpr float kW = 194, kH = 234, kTop = 351;
 // Card i, cloned from the template the first time a list is this long.
 lv::Control* kapian(zhuye& z, size_t i) {
   while (z.list_button_juese.size() <= i) {
-    lv::Control* tmpl = z.button(15);
-    lv::Control* box = z.container(3);
+    lv::Control* tmpl = z.button(slot::but::hero_tab_card_template);
+    lv::Control* box = z.container(slot::box::hero_cards);
     if (!tmpl || !box) return nullptr;
     z.list_button_juese.push_back(lv::instantiate(*tmpl, *box));
   }
@@ -36,9 +36,9 @@ void fenye(zhuye& z, size_t n) {
     card->pos = {(static_cast<float>(k % kLie) - (kLie - 1) / 2.0f) * kW, kTop - static_cast<float>(k / kLie) * kH, 0};
     if (a / kYe != static_cast<size_t>(z.juese_ye_int)) z.panel_dis(card, 0);
   }
-  if (auto* t = z.text(120)) t->text = std::to_string(z.juese_ye_int + 1) + "/" + std::to_string(pages);
-  z.heibai(z.button(120), z.juese_ye_int > 0 ? 1 : 0);
-  z.heibai(z.button(121), z.juese_ye_int + 1 < pages ? 1 : 0);
+  if (auto* t = z.text(slot::txt::hero_page)) t->text = std::to_string(z.juese_ye_int + 1) + "/" + std::to_string(pages);
+  z.heibai(z.button(slot::but::hero_page_previous), z.juese_ye_int > 0 ? 1 : 0);
+  z.heibai(z.button(slot::but::hero_page_next), z.juese_ye_int + 1 < pages ? 1 : 0);
 }
 
 void tian_yongyou(zhuye& z, const std::vector<juese>& sz) {
@@ -57,7 +57,7 @@ int fanxiang(const juese& x, const juese& y) { return zhuye::Compare_juese(y, x)
 
 // The class filter in force takes the grey look of a current choice; the others stay selectable.
 void shaixuan_kan(zhuye& z) {
-  lv::Control* lan = z.image(8);
+  lv::Control* lan = z.image(slot::img::class_filters);
   if (!lan) return;
   std::vector<lv::Control*> anniu;
   for (int m = 0; m < 6; ++m)
@@ -68,7 +68,7 @@ void shaixuan_kan(zhuye& z) {
 }  // namespace
 
 void zhuye::juese_dis() {
-  panel_image_dis(image(18), 1);
+  panel_image_dis(image(slot::img::owned_list_extra), 1);
   juese_chakan_int = 0;
   chakan_int = 0;
   shaixuan_kan(*this);
@@ -80,7 +80,7 @@ void zhuye::juese_dis() {
   lv::stable_sort(juese_data->juese_sz, fanxiang);
   tian_yongyou(*this, juese_data->juese_sz);
   fenye(*this, juese_data->juese_sz.size());
-  if (auto* t = text(20)) t->text = "数量: " + std::to_string(juese_data->juese_sz.size()) + "/500";
+  if (auto* t = text(slot::txt::hero_count)) t->text = "数量: " + std::to_string(juese_data->juese_sz.size()) + "/500";
 }
 
 void zhuye::juese_dis_all(int32_t sz) {
@@ -102,7 +102,7 @@ void zhuye::juese_dis_all(int32_t sz) {
 }
 
 void zhuye::juese_tujian() {
-  panel_image_dis(image(18), 0);
+  panel_image_dis(image(slot::img::owned_list_extra), 0);
   juese_chakan_int = 1;
   for (lv::Control* b : list_button_juese) panel_dis(b, 0);
   const auto& cat = globe::juese_gouzao_sz;
@@ -116,7 +116,7 @@ void zhuye::juese_tujian() {
     panel_dis(card, 1);
   }
   fenye(*this, cat.size());
-  if (auto* t = text(20)) t->text = "数量: " + std::to_string(cat.size()) + "/15";
+  if (auto* t = text(slot::txt::hero_count)) t->text = "数量: " + std::to_string(cat.size()) + "/15";
 }
 
 void zhuye::juese_fanye(int32_t d) {
@@ -133,14 +133,14 @@ void zhuye::juese_yongyou_anniu() {
   if (juese_chakan_int == 0) return;
   juese_ye_int = 0;
   juese_dis();
-  heibai(button(91), 1);
-  heibai(button(90), 0);
+  heibai(button(slot::but::hero_tab_gallery), 1);
+  heibai(button(slot::but::hero_tab_owned), 0);
 }
 
 void zhuye::juese_tujian_anniu() {
   if (juese_chakan_int == 1) return;
   juese_ye_int = 0;
   juese_tujian();
-  heibai(button(91), 0);
-  heibai(button(90), 1);
+  heibai(button(slot::but::hero_tab_gallery), 0);
+  heibai(button(slot::but::hero_tab_owned), 1);
 }

@@ -36,16 +36,16 @@ void zhuye::shangzhen_dis() {
     panel_image_dis(card->image_child(5), on ? 1 : 0);
   }
   for (int k = 0; k < 6; ++k)
-    if (lv::Control* f = image(2 + k)) panel_image_dis(f->image_child(4), 1);
+    if (lv::Control* f = image(slot::img::lineup_place(k))) panel_image_dis(f->image_child(4), 1);
   for (int k = 0; k < 6; ++k) {
     if (places[k] == -1) continue;
     const juese* j = shangzhen_juese(places[k]);
-    lv::Control* f = image(2 + k);
+    lv::Control* f = image(slot::img::lineup_place(k));
     if (!j || !f) continue;
     tian_kapian(*this, f, *j, 2, "Lv.");
     panel_image_dis(f->image_child(4), 0);
   }
-  panel_dis(button(21), 1);
+  panel_dis(button(slot::but::lineup_panel), 1);
 }
 
 void zhuye::shangzhen_click(int32_t sz) {

@@ -12,5 +12,5 @@ void zhuye::xuanze_juese(int32_t sz) {
   j.max_id += 1;
   juese_data = std::move(j);
   JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
-  panel_dis(button(14), 0);
+  panel_dis(button(slot::but::starter_panel), 0);
 }

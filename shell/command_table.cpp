@@ -4,23 +4,26 @@
 
 namespace {
 
+using namespace slot;
+
 // Where a command's button is: a button slot, an entry of the town menu, or button child n of
-// image slot 8 (the roster's class filters).
+// the roster's class filters.
 enum class Where { Slot, TownMenu, RosterFilter };
 
 struct Command {
   Where where = Where::Slot;
-  int n;
+  Button b{-1};
+  int child = 0;
   void (*run)(zhuye&);
 };
 
-template <int N>
+template <Button B>
 void show(zhuye& z) {
-  z.panel_dis(z.button(N), 1);
+  z.panel_dis(z.button(B), 1);
 }
-template <int N>
+template <Button B>
 void hide(zhuye& z) {
-  z.panel_dis(z.button(N), 0);
+  z.panel_dis(z.button(B), 0);
 }
 
 template <int K>
@@ -32,104 +35,107 @@ void town_page(zhuye& z) {
 // Every fixed command of the screen, in wiring order. Features add their rows in that order as
 // they land; a button the scene lacks is skipped.
 const Command kCommands[] = {
-    {.n = 112, .run = [](zhuye& z) { z.host.quit(); }},
-    {.n = 110, .run = [](zhuye& z) { z.chongkai(); }},
-    {.n = 109, .run = hide<109>},
-    {.n = 111, .run = [](zhuye& z) {
-       show<109>(z);
+    {.b = but::quit_overlay, .run = [](zhuye& z) { z.host.quit(); }},
+    {.b = but::reset_confirm, .run = [](zhuye& z) { z.chongkai(); }},
+    {.b = but::reset_panel, .run = hide<but::reset_panel>},
+    {.b = but::reset_open, .run = [](zhuye& z) {
+       show<but::reset_panel>(z);
        z.shangpin_dis();
        z.beifen_dis();
      }},
-    {.n = 105, .run = [](zhuye& z) {
-       show<107>(z);
-       zhuye::set_text(z.text(47), 0, globe::int_str(z.shangdian_data.shuijing));
+    {.b = but::crystal_open, .run = [](zhuye& z) {
+       show<but::crystal_panel>(z);
+       zhuye::set_text(z.text(txt::crystal_count), 0, globe::int_str(z.shangdian_data.shuijing));
      }},
-    {.n = 107, .run = hide<107>},
-    {.n = 102, .run = hide<102>},
-    {.n = 103, .run = [](zhuye& z) {
-       show<102>(z);
+    {.b = but::crystal_panel, .run = hide<but::crystal_panel>},
+    {.b = but::shop_panel, .run = hide<but::shop_panel>},
+    {.b = but::shop_open, .run = [](zhuye& z) {
+       show<but::shop_panel>(z);
        z.shangpin_dis();
      }},
-    {.n = 101, .run = [](zhuye& z) { z.saodang(); }},
-    {.n = 100, .run = hide<100>},
-    {.n = 99,  .run = [](zhuye& z) { z.saodang_dis(); }},
-    {.n = 98,  .run = [](zhuye& z) { z.zhineng_shengji(); }},
-    {.n = 97,  .run = show<96>},
-    {.n = 96,  .run = hide<96>},
-    {.n = 91,  .run = [](zhuye& z) { z.juese_tujian_anniu(); }},
-    {.n = 90,  .run = [](zhuye& z) { z.juese_yongyou_anniu(); }},
-    {.n = 72,  .run = [](zhuye& z) {
+    {.b = but::sweep, .run = [](zhuye& z) { z.saodang(); }},
+    {.b = but::sweep_dialog, .run = hide<but::sweep_dialog>},
+    {.b = but::sweep_open, .run = [](zhuye& z) { z.saodang_dis(); }},
+    {.b = but::farm_smart_upgrade, .run = [](zhuye& z) { z.zhineng_shengji(); }},
+    {.b = but::spare_panel_open, .run = show<but::spare_panel>},
+    {.b = but::spare_panel, .run = hide<but::spare_panel>},
+    {.b = but::hero_tab_gallery, .run = [](zhuye& z) { z.juese_tujian_anniu(); }},
+    {.b = but::hero_tab_owned, .run = [](zhuye& z) { z.juese_yongyou_anniu(); }},
+    {.b = but::emblem_to_heroes, .run = [](zhuye& z) {
        z.candai_dis(0);
-       hide<69>(z);
+       hide<but::emblem_panel>(z);
      }},
-    {.n = 83,  .run = hide<83>},
-    {.n = 82,  .run = hide<74>},
-    {.n = 69,  .run = hide<69>},
-    {.n = 64,  .run = hide<64>},
-    {.n = 62,  .run = hide<62>},
-    {.n = 54,  .run = hide<54>},
-    {.n = 55,  .run = [](zhuye& z) { z.chuangjian_send(); }},
-    {.n = 53,  .run = [](zhuye& z) { z.chuangjian_nt(1); }},
-    {.n = 52,  .run = [](zhuye& z) { z.chuangjian_nt(0); }},
-    {.where = Where::TownMenu, .n = 0, .run = town_page<0>},
-    {.where = Where::TownMenu, .n = 1, .run = town_page<1>},
-    {.where = Where::TownMenu, .n = 2, .run = town_page<2>},
-    {.where = Where::TownMenu, .n = 3, .run = town_page<3>},
-    {.n = 45,  .run = hide<45>},
-    {.n = 39,  .run = hide<39>},
-    {.n = 38,  .run = hide<39>},
-    {.n = 31,  .run = [](zhuye& z) { z.qingkong_shangzhen(); }},
-    {.where = Where::RosterFilter, .n = 0, .run = [](zhuye& z) { z.juese_dis_all(0); }},
-    {.where = Where::RosterFilter, .n = 1, .run = [](zhuye& z) { z.juese_dis_all(1); }},
-    {.where = Where::RosterFilter, .n = 2, .run = [](zhuye& z) { z.juese_dis_all(2); }},
-    {.where = Where::RosterFilter, .n = 3, .run = [](zhuye& z) { z.juese_dis_all(3); }},
-    {.where = Where::RosterFilter, .n = 4, .run = [](zhuye& z) { z.juese_dis_all(4); }},
-    {.where = Where::RosterFilter, .n = 5, .run = [](zhuye& z) { z.juese_dis_all(5); }},
-    {.n = 28,  .run = hide<28>},
-    {.n = 24,  .run = [](zhuye& z) { z.qiehuan_ditu(0); }},
-    {.n = 25,  .run = [](zhuye& z) { z.qiehuan_ditu(1); }},
-    {.n = 26,  .run = [](zhuye& z) { z.qiehuan_ditu(2); }},
-    {.n = 27,  .run = [](zhuye& z) { z.qiehuan_ditu(3); }},
-    {.n = 1,   .run = hide<1>},
-    {.n = 22,  .run = [](zhuye& z) { z.jinruzhandou(); }},
-    {.n = 120, .run = [](zhuye& z) { z.juese_fanye(-1); }},
-    {.n = 121, .run = [](zhuye& z) { z.juese_fanye(1); }},
-    {.n = 20,  .run = hide<21>},
-    {.n = 17,  .run = [](zhuye& z) {
-       hide<16>(z);
+    {.b = but::socket_chooser_panel, .run = hide<but::socket_chooser_panel>},
+    {.b = but::merge_close, .run = hide<but::merge_panel>},
+    {.b = but::emblem_panel, .run = hide<but::emblem_panel>},
+    {.b = but::awaken_confirm_panel, .run = hide<but::awaken_confirm_panel>},
+    {.b = but::inscription_panel, .run = hide<but::inscription_panel>},
+    {.b = but::farm_create_dialog, .run = hide<but::farm_create_dialog>},
+    {.b = but::farm_create_confirm, .run = [](zhuye& z) { z.chuangjian_send(); }},
+    {.b = but::farm_create_exp, .run = [](zhuye& z) { z.chuangjian_nt(1); }},
+    {.b = but::farm_create_gold, .run = [](zhuye& z) { z.chuangjian_nt(0); }},
+    {.where = Where::TownMenu, .child = 0, .run = town_page<0>},
+    {.where = Where::TownMenu, .child = 1, .run = town_page<1>},
+    {.where = Where::TownMenu, .child = 2, .run = town_page<2>},
+    {.where = Where::TownMenu, .child = 3, .run = town_page<3>},
+    {.b = but::skill_popup, .run = hide<but::skill_popup>},
+    {.b = but::star_chooser_panel, .run = hide<but::star_chooser_panel>},
+    {.b = but::star_chooser_close, .run = hide<but::star_chooser_panel>},
+    {.b = but::lineup_clear, .run = [](zhuye& z) { z.qingkong_shangzhen(); }},
+    {.where = Where::RosterFilter, .child = 0, .run = [](zhuye& z) { z.juese_dis_all(0); }},
+    {.where = Where::RosterFilter, .child = 1, .run = [](zhuye& z) { z.juese_dis_all(1); }},
+    {.where = Where::RosterFilter, .child = 2, .run = [](zhuye& z) { z.juese_dis_all(2); }},
+    {.where = Where::RosterFilter, .child = 3, .run = [](zhuye& z) { z.juese_dis_all(3); }},
+    {.where = Where::RosterFilter, .child = 4, .run = [](zhuye& z) { z.juese_dis_all(4); }},
+    {.where = Where::RosterFilter, .child = 5, .run = [](zhuye& z) { z.juese_dis_all(5); }},
+    {.b = but::result_panel, .run = hide<but::result_panel>},
+    {.b = but::direction(0), .run = [](zhuye& z) { z.qiehuan_ditu(0); }},
+    {.b = but::direction(1), .run = [](zhuye& z) { z.qiehuan_ditu(1); }},
+    {.b = but::direction(2), .run = [](zhuye& z) { z.qiehuan_ditu(2); }},
+    {.b = but::direction(3), .run = [](zhuye& z) { z.qiehuan_ditu(3); }},
+    {.b = but::item_panel, .run = hide<but::item_panel>},
+    {.b = but::fight, .run = [](zhuye& z) { z.jinruzhandou(); }},
+    {.b = but::hero_page_previous, .run = [](zhuye& z) { z.juese_fanye(-1); }},
+    {.b = but::hero_page_next, .run = [](zhuye& z) { z.juese_fanye(1); }},
+    {.b = but::lineup_close, .run = hide<but::lineup_panel>},
+    {.b = but::hero_detail_close, .run = [](zhuye& z) {
+       hide<but::hero_detail_panel>(z);
        z.juese_dis_all(z.chakan_int);
      }},
-    {.n = 11,  .run = [](zhuye& z) { z.xuanze_juese(0); }},
-    {.n = 12,  .run = [](zhuye& z) { z.xuanze_juese(1); }},
-    {.n = 13,  .run = [](zhuye& z) { z.xuanze_juese(2); }},
-    {.n = 6,   .run = [](zhuye& z) { z.candai_dis(0); }},
-    {.n = 7,   .run = [](zhuye& z) { z.candai_dis(1); }},
-    {.n = 8,   .run = [](zhuye& z) { z.candai_dis(2); }},
-    {.n = 9,   .run = [](zhuye& z) { z.candai_dis(3); }},
-    {.n = 10,  .run = [](zhuye& z) { z.candai_dis(4); }},
-    {.n = 140, .run = [](zhuye& z) { z.beifen_xuanze(0); }},
-    {.n = 141, .run = [](zhuye& z) { z.beifen_xuanze(1); }},
-    {.n = 142, .run = [](zhuye& z) { z.beifen_xuanze(2); }},
-    {.n = 143, .run = [](zhuye& z) { z.beifen_xuanze(3); }},
-    {.n = 144, .run = [](zhuye& z) { z.beifen_xuanze(4); }},
-    {.n = 145, .run = [](zhuye& z) {
-       hide<145>(z);
+    {.b = but::starter(0), .run = [](zhuye& z) { z.xuanze_juese(0); }},
+    {.b = but::starter(1), .run = [](zhuye& z) { z.xuanze_juese(1); }},
+    {.b = but::starter(2), .run = [](zhuye& z) { z.xuanze_juese(2); }},
+    {.b = but::tab_heroes, .run = [](zhuye& z) { z.candai_dis(0); }},
+    {.b = but::tab_bag, .run = [](zhuye& z) { z.candai_dis(1); }},
+    {.b = but::tab_map, .run = [](zhuye& z) { z.candai_dis(2); }},
+    {.b = but::tab_summon, .run = [](zhuye& z) { z.candai_dis(3); }},
+    {.b = but::tab_town, .run = [](zhuye& z) { z.candai_dis(4); }},
+    {.b = but::backup_restore(0), .run = [](zhuye& z) { z.beifen_xuanze(0); }},
+    {.b = but::backup_restore(1), .run = [](zhuye& z) { z.beifen_xuanze(1); }},
+    {.b = but::backup_restore(2), .run = [](zhuye& z) { z.beifen_xuanze(2); }},
+    {.b = but::backup_restore(3), .run = [](zhuye& z) { z.beifen_xuanze(3); }},
+    {.b = but::backup_restore(4), .run = [](zhuye& z) { z.beifen_xuanze(4); }},
+    {.b = but::backup_confirm_panel, .run = [](zhuye& z) {
+       hide<but::backup_confirm_panel>(z);
        z.beifen_daiding.reset();
      }},
-    {.n = 146, .run = [](zhuye& z) { z.beifen_queren(); }},
-    {.n = 147, .run = [](zhuye& z) { z.daochu_cundang(); }},
-    {.n = 148, .run = [](zhuye& z) { z.daoru_cundang(); }},
-    {.n = 150, .run = hide<150>},
-    {.n = 151, .run = [](zhuye& z) { z.host.quit(); }},
+    {.b = but::backup_confirm, .run = [](zhuye& z) { z.beifen_queren(); }},
+    {.b = but::save_export, .run = [](zhuye& z) { z.daochu_cundang(); }},
+    {.b = but::save_import, .run = [](zhuye& z) { z.daoru_cundang(); }},
+    {.b = but::quit_confirm_panel, .run = hide<but::quit_confirm_panel>},
+    {.b = but::quit_confirm, .run = [](zhuye& z) { z.host.quit(); }},
 };
 
 lv::Control* target(zhuye& z, const Command& c) {
   switch (c.where) {
-    case Where::Slot: return z.button(c.n);
+    case Where::Slot: return z.button(c.b);
     case Where::TownMenu:
-      return c.n < static_cast<int>(z.list_button_nongtian_caidan.size()) ? z.list_button_nongtian_caidan[c.n]
-                                                                          : nullptr;
-    case Where::RosterFilter: return z.image(8) ? z.image(8)->button_child(c.n) : nullptr;
+      return c.child < static_cast<int>(z.list_button_nongtian_caidan.size()) ? z.list_button_nongtian_caidan[c.child]
+                                                                              : nullptr;
+    case Where::RosterFilter: {
+      lv::Control* filters = z.image(img::class_filters);
+      return filters ? filters->button_child(c.child) : nullptr;
+    }
   }
   return nullptr;
 }
@@ -137,9 +143,14 @@ lv::Control* target(zhuye& z, const Command& c) {
 }  // namespace
 
 void zhuye::bangding_anniu() {
-  list_button_nongtian_caidan = {button(49), button(48), button(47), button(50)};
-  list_image_chengzhen_sz = {image(12), image(13), image(14), image(15)};
-  list_button_candan = {button(3), button(5), button(3), button(29), button(46)};
+  using namespace slot;
+  list_button_nongtian_caidan = {button(but::town_menu_farm), button(but::town_menu_achievements),
+                                 button(but::town_menu_inscriptions), button(but::town_menu_altar)};
+  list_image_chengzhen_sz = {image(img::town_page_farm), image(img::town_page_achievements),
+                             image(img::town_page_inscriptions), image(img::town_page_altar)};
+  // One panel per tab; the map tab has none of its own, so its place repeats the heroes panel.
+  list_button_candan = {button(but::heroes_tab_panel), button(but::bag_tab_panel), button(but::heroes_tab_panel),
+                        button(but::summon_tab_panel), button(but::town_tab_panel)};
   int missing = 0;
   for (const Command& c : kCommands) {
     lv::Control* b = target(*this, c);

@@ -12,9 +12,11 @@ struct Generated {
   const char* name;
   Controls zhuye::*own = nullptr;
   Controls* shared = nullptr;
-  lv::Kind kind;
-  int slot;
-  int container;
+  // The template: exactly one of these names a slot.
+  slot::Button button{-1};
+  slot::Image image{-1};
+  slot::Text text{-1};
+  slot::Container container;
   int count;
   void (*on_entry)(zhuye&, int) = nullptr;
   int child = 0;
@@ -22,50 +24,47 @@ struct Generated {
   void (*setup)(zhuye&, lv::Control*, int) = nullptr;
 };
 
-using lv::Kind;
+using namespace slot;
 
 // In creation order. Features fill in the click handlers as they land.
 const Generated kGenerated[] = {
     {.name = "list_button_ditu", .own = &zhuye::list_button_ditu,
-     .kind = Kind::Button, .slot = 2, .container = 0, .count = 40,
+     .button = but::map_node_template, .container = box::map_nodes, .count = 40,
      .on_entry = [](zhuye& z, int i) { z.ditu_click(i, 0); }},
     {.name = "list_button_wupin", .own = &zhuye::list_button_wupin,
-     .kind = Kind::Button, .slot = 4, .container = 2, .count = 40},
+     .button = but::bag_entry_template, .container = box::bag_entries, .count = 40},
     {.name = "list_button_zhoahuan", .own = &zhuye::list_button_zhoahuan,
-     .kind = Kind::Button, .slot = 89, .container = 6, .count = 10},
+     .button = but::summon_card_template, .container = box::summon_cards, .count = 10},
     {.name = "list_battle_player", .shared = &globe::list_battle_player,
-     .kind = Kind::Button, .slot = 19, .container = 4, .count = 12,
+     .button = but::battle_unit_template, .container = box::battle_units, .count = 12,
      .setup = [](zhuye&, lv::Control* c, int i) { c->pos = {globe::zxxx[i], globe::zyyy[i], 0}; }},
     {.name = "list_battle_text", .shared = &globe::list_battle_text,
-     .kind = Kind::Text, .slot = 9, .container = 4, .count = 24},
+     .text = txt::battle_float_template, .container = box::battle_units, .count = 24},
     {.name = "list_button_juese_xz", .own = &zhuye::list_button_juese_xz,
-     .kind = Kind::Button, .slot = 0, .container = 5, .count = 40,
+     .button = but::hero_card_template, .container = box::lineup_cards, .count = 40,
      .on_entry = [](zhuye& z, int i) { z.shangzhen_click(i); }},
     {.name = "list_button_juese_jt", .own = &zhuye::list_button_juese_jt,
-     .kind = Kind::Button, .slot = 0, .container = 11, .count = 30},
+     .button = but::hero_card_template, .container = box::altar_cards, .count = 30},
     {.name = "list_button_shengxing_xz", .own = &zhuye::list_button_shengxing_xz,
-     .kind = Kind::Button, .slot = 0, .container = 7, .count = 50},
+     .button = but::hero_card_template, .container = box::star_materials, .count = 50},
     {.name = "list_button_nongtian_sz", .own = &zhuye::list_button_nongtian_sz,
-     .kind = Kind::Button, .slot = 51, .container = 8, .count = 20,
+     .button = but::farm_plot_template, .container = box::farm_plots, .count = 20,
      .on_entry = [](zhuye& z, int i) { z.nongtian_click(i); },
      .child = 1, .on_child = [](zhuye& z, int i) { z.nongtian_shengji(i); },
      .setup = [](zhuye& z, lv::Control* c, int) { z.panel_dis(c, 1); }},
     {.name = "list_button_chengjiu_sz", .own = &zhuye::list_button_chengjiu_sz,
-     .kind = Kind::Button, .slot = 56, .container = 9, .count = 10},
+     .button = but::achievement_row_template, .container = box::achievements, .count = 10},
     {.name = "list_image_wenyao_sz", .own = &zhuye::list_image_wenyao_sz,
-     .kind = Kind::Image, .slot = 17, .container = 10, .count = 20,
+     .image = img::emblem_choice_template, .container = box::emblem_choices, .count = 20,
      .setup = [](zhuye&, lv::Control* c, int) { zhuye::set_text(c, 0, "111"); }},
     {.name = "list_button_shangdian", .own = &zhuye::list_button_shangdian,
-     .kind = Kind::Button, .slot = 104, .container = 12, .count = 10},
+     .button = but::shop_offer_template, .container = box::shop_offers, .count = 10},
 };
 
-lv::Control* template_of(const zhuye& z, Kind kind, int slot) {
-  switch (kind) {
-    case Kind::Button: return z.button(slot);
-    case Kind::Image: return z.image(slot);
-    case Kind::Text: return z.text(slot);
-    default: return nullptr;
-  }
+lv::Control* template_of(const zhuye& z, const Generated& g) {
+  if (g.button.n >= 0) return z.button(g.button);
+  if (g.image.n >= 0) return z.image(g.image);
+  return z.text(g.text);
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ void zhuye::chushihua_kongjian() {
     Controls& list = g.own ? this->*g.own : *g.shared;
     list.clear();  // a second start in one process must not keep copies of a scene now gone
     host.scene().lists[g.name] = &list;
-    lv::Control* tmpl = template_of(*this, g.kind, g.slot);
+    lv::Control* tmpl = template_of(*this, g);
     lv::Control* parent = container(g.container);
     if (!tmpl || !parent) continue;  // this scene has no such screen
     for (int i = 0; i < g.count; ++i) {

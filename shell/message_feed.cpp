@@ -12,5 +12,5 @@ void zhuye::add_xinxi_dis(const std::string& line) {
     if (i) all += '\n';
     all += list_xinxi_sz[i];
   }
-  set_text(text(25), 0, all);
+  set_text(text(slot::txt::feed), 0, all);
 }

@@ -20,8 +20,8 @@ void zhuye::text_dis_f(const std::string& message) {
       return;
     }
   }
-  lv::Control* tmpl = text(0);
-  lv::Control* parent = container(1);
+  lv::Control* tmpl = text(slot::txt::notice_template);
+  lv::Control* parent = container(slot::box::notices);
   if (!tmpl || !parent) return;
   // The template may sit in a hidden holder, so a copy is started explicitly rather than
   // inheriting whatever state the template is in.

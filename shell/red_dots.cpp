@@ -28,21 +28,26 @@ void zhuye::chushihua_red() {
   const bool F = !shangdian_data.sp_sz.empty() && shangdian_data.sp_sz[0].shuliang != 0;
   const bool U = c(3) >= 1 || c(13) >= 1 || c(15) >= 1;
 
-  if (has(2)) ren_dis(button(30), K);
-  if (has(14)) ren_dis(button(108), S);
-  if (has(2) || has(14)) ren_dis(button(9), K || S);
+  using namespace slot;
+  if (has(2)) ren_dis(button(but::summon_ten), K);
+  if (has(14)) ren_dis(button(but::summon_level_up), S);
+  if (has(2) || has(14)) ren_dis(button(but::tab_summon), K || S);
   if (has(12))
-    for (int n : {49, 52, 53}) ren_dis(button(n), B);
+    for (Button b : {but::town_menu_farm, but::farm_create_gold, but::farm_create_exp}) ren_dis(button(b), B);
   for (int k = 0; k < 5; ++k)
-    if (has(5 + k)) ren_dis(button(57 + k), I[k]);
-  if (any_I_stack) ren_dis(button(47), any_I);
-  ren_dis(button(48), A);
-  ren_dis(button(10), B || any_I || A);
-  ren_dis(button(103), F);
+    if (has(5 + k)) ren_dis(button(but::inscription(k)), I[k]);
+  if (any_I_stack) ren_dis(button(but::town_menu_inscriptions), any_I);
+  ren_dis(button(but::town_menu_achievements), A);
+  ren_dis(button(but::tab_town), B || any_I || A);
+  ren_dis(button(but::shop_open), F);
   if (!list_button_shangdian.empty()) ren_dis(list_button_shangdian[0], F);
-  if (has(3) || has(13) || has(15)) ren_dis(button(7), U);
+  if (has(3) || has(13) || has(15)) ren_dis(button(but::tab_bag), U);
 }
 
 void zhuye::chushihua_yanse() {
-  for (int n : {9, 30, 108, 47, 10, 49, 52, 53, 57, 58, 59, 60, 61, 48}) ren_dis(button(n), 0);
+  using namespace slot::but;
+  for (slot::Button b : {tab_summon, summon_ten, summon_level_up, town_menu_inscriptions, tab_town, town_menu_farm,
+                         farm_create_gold, farm_create_exp, inscription_0, inscription_1, inscription_2, inscription_3,
+                         inscription_4, town_menu_achievements})
+    ren_dis(button(b), 0);
 }

@@ -133,6 +133,8 @@ inline constexpr Button reset_panel{109};
 inline constexpr Button reset_confirm{110};
 inline constexpr Button reset_open{111};
 inline constexpr Button quit_overlay{112};
+inline constexpr Button hero_page_previous{120};  // hero tab: the page before
+inline constexpr Button hero_page_next{121};
 // Our own slots beyond the rules' set: backups on the reset panel.
 inline constexpr Button backup_restore_0{140};  // rows 140..144, newest first
 inline constexpr Button backup_confirm_panel{145};
@@ -150,6 +152,7 @@ constexpr Button merge_slot(int k) { return {merge_slot_0.n + k}; }        // k 
 constexpr Button socket(int s) { return {socket_0.n + s}; }                // s 0..3
 constexpr Button backup_restore(int k) { return {backup_restore_0.n + k}; }  // k 0..4
 constexpr Button starter(int k) { return {starter_0.n + k}; }              // k 0..2
+constexpr Button tab(int k) { return {tab_heroes.n + k}; }                 // k 0..4, heroes..town
 }  // namespace but
 
 // ---- Image slots --------------------------------------------------------------------------
@@ -239,6 +242,7 @@ inline constexpr Text sweep_action{53};
 inline constexpr Text age_result{54};
 inline constexpr Text backup_none{145};
 inline constexpr Text backup_confirm_message{146};
+inline constexpr Text hero_page{120};  // hero tab: "page/pages"
 
 constexpr Text inscription_total(int k) { return {inscription_total_attack.n + k}; }  // k 0..3
 }  // namespace txt

@@ -2,10 +2,6 @@
 
 namespace {
 
-lv::Control* at(const std::vector<lv::Control*>& v, int n) {
-  return n >= 0 && n < static_cast<int>(v.size()) ? v[n] : nullptr;
-}
-
 void show(lv::Control* c, int on) {
   if (!c) return;
   c->group = on ? lv::VisGroup{.alpha = 1, .interactable = true, .blocks = true}
@@ -22,10 +18,9 @@ const Look kGrey{"anniu2h", {.r = 200 / 255.0f, .g = 200 / 255.0f, .b = 200 / 25
 
 }  // namespace
 
-lv::Control* zhuye::button(int n) const { return at(arry_but, n); }
-lv::Control* zhuye::image(int n) const { return at(arry_image, n); }
-lv::Control* zhuye::text(int n) const { return at(arry_text, n); }
-lv::Control* zhuye::container(int n) const { return at(funqin_sz, n); }
+lv::Control* zhuye::slot_at(const std::vector<lv::Control*>& v, int n) {
+  return n >= 0 && n < static_cast<int>(v.size()) ? v[n] : nullptr;
+}
 
 void zhuye::set_text(lv::Control* c, int k, const std::string& s) {
   if (!c) return;

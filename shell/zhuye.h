@@ -83,15 +83,19 @@ class zhuye {
   static bool callbackOnMainThread;
 
   // ---- Shell: view helpers, red dots, feed, notices (shell/) -----------------------------
-  // View slot n, or null when the scene has none there. Every helper below accepts null.
-  lv::Control* button(int n) const;
-  lv::Control* image(int n) const;
-  lv::Control* text(int n) const;
-  lv::Control* container(int n) const;
-  lv::Control* button(slot::Button s) const { return button(s.n); }
-  lv::Control* image(slot::Image s) const { return image(s.n); }
-  lv::Control* text(slot::Text s) const { return text(s.n); }
-  lv::Control* container(slot::Container s) const { return container(s.n); }
+  // A view slot by its name in shell/slots.h, or null when the scene has none there. Every
+  // helper below accepts null.
+  lv::Control* button(slot::Button s) const { return slot_at(arry_but, s.n); }
+  lv::Control* image(slot::Image s) const { return slot_at(arry_image, s.n); }
+  lv::Control* text(slot::Text s) const { return slot_at(arry_text, s.n); }
+  lv::Control* container(slot::Container s) const { return slot_at(funqin_sz, s.n); }
+
+ private:
+  // Slot n of one slot array. Only the named accessors above reach it, so a bare slot number
+  // does not compile outside this class.
+  static lv::Control* slot_at(const std::vector<lv::Control*>& v, int n);
+
+ public:
   // Sets text child k of c (k = 0: c's own text when c is a text); nothing when absent.
   static void set_text(lv::Control* c, int k, const std::string& s);
   static void set_picture(lv::Control* c, int k, const std::string& pic);  // image child k
@@ -198,7 +202,7 @@ class zhuye {
   void jinruzhandou();
   void ditu_bat_chushihua();
   void jiesuan(int32_t sz);
-  void saodang_dis();  // button 99: opens the sweep dialog with the texts for the sweep right
+  void saodang_dis();  // the sweep button: opens the sweep dialog with the texts for the sweep right
   void saodang();
   void sandang_send(int32_t dint, float i);
   // Sweep steps carry the round they belong to; the full reset starts a new one, so steps of a
@@ -217,13 +221,13 @@ class zhuye {
   void juese_dis();
   void juese_dis_all(int32_t sz);
   void juese_tujian();
-  void juese_yongyou_anniu();  // button 90: back to the owned heroes
-  void juese_tujian_anniu();   // button 91: the gallery
+  void juese_yongyou_anniu();  // back to the owned heroes
+  void juese_tujian_anniu();   // the gallery
   static int Compare_juese(const juese& x, const juese& y);
   int32_t ret_juese_sz(int32_t jid);
   // The owned hero a lineup place names; a stale id falls back to the first owned hero.
   const juese* shangzhen_juese(int32_t id) const;
-  // The hero tab shows its cards a page of twenty at a time (buttons 120 and 121 turn pages).
+  // The hero tab shows its cards a page of twenty at a time (slot::but::hero_page_previous and hero_page_next).
   int32_t juese_ye_int = 0;
   void juese_fanye(int32_t d);
 

@@ -75,22 +75,22 @@ TEST(Maps, TheFirstEmptyingRefillsAtOnceTheSecondWaitsTenSeconds) {
   EXPECT_EQ(r.current().shuaxin_cs, 1);
   EXPECT_EQ(r.current().shuaxin_time, -1);
   EXPECT_EQ(r.current().ditu_xj.size(), 6u);
-  EXPECT_EQ(z.text(13)->text, "梦幻之城");
+  EXPECT_EQ(z.text(slot::txt::map_status)->text, "梦幻之城");
   EXPECT_EQ(z.re_max_ditu(), 1);
 
   r.spend_all();
   z.ditu_dis();
   EXPECT_TRUE(r.current().ditu_xj.empty());
   EXPECT_EQ(r.current().shuaxin_time, z.tima_data.time + 10);
-  EXPECT_EQ(z.text(13)->text, "梦幻之城 [刷新倒计时:10]");
+  EXPECT_EQ(z.text(slot::txt::map_status)->text, "梦幻之城 [刷新倒计时:10]");
   for (const lv::Control* b : z.list_button_ditu) EXPECT_FALSE(shown(b));
 
   r.counted_seconds(9);
-  EXPECT_EQ(z.text(13)->text, "梦幻之城 [刷新倒计时:1]");
+  EXPECT_EQ(z.text(slot::txt::map_status)->text, "梦幻之城 [刷新倒计时:1]");
   r.counted_seconds(1);  // the tick refills the current map when the countdown reaches 0
   EXPECT_EQ(r.current().shuaxin_cs, 2);
   EXPECT_EQ(r.current().shuaxin_time, -1);
-  EXPECT_EQ(z.text(13)->text, "梦幻之城");
+  EXPECT_EQ(z.text(slot::txt::map_status)->text, "梦幻之城");
   EXPECT_TRUE(shown(z.list_button_ditu[0]));
 }
 
@@ -125,7 +125,7 @@ TEST(Maps, DamagedTimesAndCountsNeitherWrapNorLeaveAnEmptyMapStuck) {
     r.current().shuaxin_cs = c.shuaxin_cs;
     r.current().shuaxin_time = c.shuaxin_time;
     z.ditu_dis();
-    EXPECT_EQ(z.text(13)->text, "梦幻之城");
+    EXPECT_EQ(z.text(slot::txt::map_status)->text, "梦幻之城");
     r.spend_all();
     z.ditu_dis();
     EXPECT_EQ(r.current().shuaxin_time, c.countdown);
@@ -148,7 +148,7 @@ TEST(Maps, MovingUpNeedsAClearedMapMovingDownNeverDoes) {
 
   z.qiehuan_ditu(1);  // back to map 0
   EXPECT_EQ(z.data.ditu_in, 0);
-  EXPECT_EQ(z.button(23)->text_child(0)->text, "梦幻之城");
+  EXPECT_EQ(z.button(slot::but::map_name)->text_child(0)->text, "梦幻之城");
 
   r.current().shuaxin_cs = 1;
   z.qiehuan_ditu(0);
@@ -194,12 +194,12 @@ TEST(MapView, DirectionButtonsShowOnlyNeighbours) {
     SCOPED_TRACE(c.map);
     z.data.ditu_in = c.map;
     z.ditu_dis();
-    EXPECT_EQ(z.button(23)->text_child(0)->text, globe::ditu_gouzao_sz[c.map].name);
+    EXPECT_EQ(z.button(slot::but::map_name)->text_child(0)->text, globe::ditu_gouzao_sz[c.map].name);
     for (int k = 0; k < 4; ++k) {
       auto it = std::find_if(c.shown.begin(), c.shown.end(), [k](auto& s) { return s.first == k; });
-      EXPECT_EQ(shown(z.button(24 + k)), it != c.shown.end()) << "direction " << k;
+      EXPECT_EQ(shown(z.button(slot::but::direction(k))), it != c.shown.end()) << "direction " << k;
       if (it != c.shown.end()) {
-        EXPECT_EQ(z.button(24 + k)->text_child(0)->text, it->second);
+        EXPECT_EQ(z.button(slot::but::direction(k))->text_child(0)->text, it->second);
       }
     }
   }
@@ -277,7 +277,7 @@ TEST(NodeActions, TheBattleNodeOpensTheLineup) {
   globe::bat_style.clear();
   z.ditu_click(static_cast<int32_t>(r.current().ditu_xj.size() - 1), 0);
   EXPECT_EQ(globe::bat_style, "ditu");
-  EXPECT_TRUE(shown(z.button(21)));
+  EXPECT_TRUE(shown(z.button(slot::but::lineup_panel)));
   EXPECT_EQ(r.current().ditu_xj.back().battle, 1);  // spent only by a won fight
 }
 

@@ -49,7 +49,7 @@ TEST(BattleSetup, OneHeroAgainstTheFirstMap) {
   EXPECT_EQ(globe::bat_rizhi_sz, (std::vector<std::string>{"[第1回合]\n"}));
   ASSERT_NE(globe::huihe_txt, nullptr);
   EXPECT_EQ(globe::huihe_txt->text, "第1回合");
-  EXPECT_TRUE(shown(z.image(0)));
+  EXPECT_TRUE(shown(z.image(slot::img::battle_screen)));
   ASSERT_EQ(globe::list_battle_player.size(), 12u);
   for (int s = 0; s < 12; ++s) EXPECT_EQ(shown(globe::list_battle_player[s]), s == 0 || s == 6) << s;
   EXPECT_EQ(globe::list_battle_player[6]->image_child(1)->picture, "juese/0");
@@ -125,7 +125,7 @@ TEST(BattleSetup, AnEmptyLineupRefusesTheFight) {
   EXPECT_TRUE(r.notice("至少上阵一个角色啦!"));
   EXPECT_FALSE(globe::bating);
   EXPECT_TRUE(globe::list_players.empty());
-  EXPECT_FALSE(shown(z.image(0)));
+  EXPECT_FALSE(shown(z.image(slot::img::battle_screen)));
 }
 
 TEST(BattleSetup, ALineupIdOfNoOwnedHeroFightsAsTheFirstHero) {
@@ -155,7 +155,7 @@ void settle(zhuye& z, int32_t result, std::vector<int64_t> players, std::vector<
 std::vector<std::string> mvp_marks(zhuye& z) {
   std::vector<std::string> out;
   for (int i = 0; i < 6; ++i)
-    if (shown(z.image(19 + i))) out.push_back(z.image(19 + i)->text_child(1)->text);
+    if (shown(z.image(slot::img::result_row_player(i)))) out.push_back(z.image(slot::img::result_row_player(i))->text_child(1)->text);
   return out;
 }
 
@@ -165,21 +165,21 @@ TEST(Settlement, TheMvpIsTheTopDamageAndTiesGoToTheLaterOne) {
   globe::bat_style = "ditu";
   settle(z, 0, {5, 90000, 90000, 7}, {3});
   EXPECT_EQ(mvp_marks(z), (std::vector<std::string>{"", "", "MVP", ""}));
-  EXPECT_EQ(z.image(19)->text_child(0)->text, "伤害:5");
-  EXPECT_EQ(z.image(20)->text_child(0)->text, "伤害:9w");
-  EXPECT_FLOAT_EQ(z.image(21)->image_child(3)->scale.x, 1);
-  EXPECT_FLOAT_EQ(z.image(22)->image_child(3)->scale.x, 7.0f / 90000);
-  EXPECT_TRUE(shown(z.image(25)));
-  EXPECT_FALSE(shown(z.image(26)));
-  EXPECT_EQ(z.text(14)->text, "失败");
-  EXPECT_EQ(z.text(15)->text, "很遗憾,请提升自己.");
-  EXPECT_TRUE(shown(z.button(28)));
-  EXPECT_FALSE(shown(z.button(21)));
+  EXPECT_EQ(z.image(slot::img::result_row_player_0)->text_child(0)->text, "伤害:5");
+  EXPECT_EQ(z.image(slot::img::result_row_player(1))->text_child(0)->text, "伤害:9w");
+  EXPECT_FLOAT_EQ(z.image(slot::img::result_row_player(2))->image_child(3)->scale.x, 1);
+  EXPECT_FLOAT_EQ(z.image(slot::img::result_row_player(3))->image_child(3)->scale.x, 7.0f / 90000);
+  EXPECT_TRUE(shown(z.image(slot::img::result_row_enemy_0)));
+  EXPECT_FALSE(shown(z.image(slot::img::result_row_enemy(1))));
+  EXPECT_EQ(z.text(slot::txt::result_word)->text, "失败");
+  EXPECT_EQ(z.text(slot::txt::result_message)->text, "很遗憾,请提升自己.");
+  EXPECT_TRUE(shown(z.button(slot::but::result_panel)));
+  EXPECT_FALSE(shown(z.button(slot::but::lineup_panel)));
 
   settle(z, 0, {0, 0}, {});
   EXPECT_EQ(mvp_marks(z), (std::vector<std::string>{"MVP", ""}));
-  EXPECT_FLOAT_EQ(z.image(19)->image_child(3)->scale.x, 0);
-  for (int j = 0; j < 6; ++j) EXPECT_FALSE(shown(z.image(25 + j)));
+  EXPECT_FLOAT_EQ(z.image(slot::img::result_row_player_0)->image_child(3)->scale.x, 0);
+  for (int j = 0; j < 6; ++j) EXPECT_FALSE(shown(z.image(slot::img::result_row_enemy(j))));
 }
 
 TEST(Settlement, AWonMapBattleSpendsItsNodeAndEmptiesTheMap) {
@@ -198,12 +198,12 @@ TEST(Settlement, AWonMapBattleSpendsItsNodeAndEmptiesTheMap) {
   z.jinruzhandou();
   globe::bating = false;
   settle(z, 1, {1}, {1});
-  EXPECT_EQ(z.text(14)->text, "胜利");
-  EXPECT_EQ(z.text(15)->text, "恭喜你胜利啦,清空地图,可以刷新本地图哦");
+  EXPECT_EQ(z.text(slot::txt::result_word)->text, "胜利");
+  EXPECT_EQ(z.text(slot::txt::result_message)->text, "恭喜你胜利啦,清空地图,可以刷新本地图哦");
   EXPECT_EQ(r.current().shuaxin_cs, 1);  // the first emptying refills at once
   EXPECT_EQ(r.current().ditu_xj.size(), 6u);
   EXPECT_NE(r.read("save.json").find("\"shuaxin_cs\": 1"), std::string::npos);
-  EXPECT_FALSE(shown(z.image(0)));
+  EXPECT_FALSE(shown(z.image(slot::img::battle_screen)));
 }
 
 TEST(Settlement, TheWinSpendsTheNodeTheFightStartedFromEvenAfterASweepMovedOn) {
@@ -230,7 +230,7 @@ TEST(Settlement, WinningOnTheLastMapCongratulatesOnTheWholeGame) {
   z.ditu_xq_int = 0;  // an item node: the fight cannot spend it
   const auto before = r.current().ditu_xj;
   settle(z, 1, {1}, {1});
-  EXPECT_EQ(z.text(15)->text,
+  EXPECT_EQ(z.text(slot::txt::result_message)->text,
             "恭喜你,通关啦,您可以继续游玩,也可以重新开始,如果您觉得好玩可以关注一下最新更新,作者会出新的地图和隐藏角色.");
   EXPECT_EQ(r.current().ditu_xj, before);
 }
@@ -241,9 +241,9 @@ TEST(Sweep, FourClearedMapsAreSweptOneAndAHalfSecondsApart) {
   z.shangdian_data.gg = 1;
   for (int i = 0; i < 4; ++i) r.map(i).shuaxin_cs = 1;
   z.saodang_dis();
-  EXPECT_EQ(z.text(53)->text, "扫荡");
+  EXPECT_EQ(z.text(slot::txt::sweep_action)->text, "扫荡");
   z.saodang();
-  EXPECT_FALSE(shown(z.button(100)));
+  EXPECT_FALSE(shown(z.button(slot::but::sweep_dialog)));
 
   // Step d runs at 1.5 × d seconds: map 0 on the first tick, then one more map every 75 ticks.
   r.ticks(1);
@@ -323,8 +323,8 @@ TEST(Sweep, WithoutTheSweepRightItAsksForTheVideo) {
   zhuye& z = *r.game;
   for (int i = 0; i < 4; ++i) r.map(i).shuaxin_cs = 1;
   z.saodang_dis();
-  EXPECT_EQ(z.text(52)->text, "需要看一次广告这局游戏就可以无限次的扫荡啦.");
-  EXPECT_EQ(z.text(53)->text, "观看");
+  EXPECT_EQ(z.text(slot::txt::sweep_message)->text, "需要看一次广告这局游戏就可以无限次的扫荡啦.");
+  EXPECT_EQ(z.text(slot::txt::sweep_action)->text, "观看");
   globe::ad_int = -1;
   const MyData before = z.data;
   z.saodang();

@@ -15,7 +15,7 @@ TEST(Startup, FirstRunCreatesEveryRecordWithItsDefaults) {
   zhuye& z = *g.z;
 
   EXPECT_EQ(z.tima_data.time, 10);
-  EXPECT_EQ(z.text(12)->text, "世界时间:0年0天10时");
+  EXPECT_EQ(z.text(slot::txt::world_clock)->text, "世界时间:0年0天10时");
 
   ASSERT_EQ(z.data.ditu_sz.size(), 31u);
   EXPECT_EQ(z.data.ditu_in, 0);
@@ -39,8 +39,8 @@ TEST(Startup, FirstRunCreatesEveryRecordWithItsDefaults) {
   EXPECT_TRUE(z.wp_data.wupin_sz.empty());
 
   EXPECT_FALSE(z.juese_data.has_value());
-  EXPECT_EQ(z.button(14)->group.alpha, 1);
-  EXPECT_EQ(z.text(25)->text, kWelcome);
+  EXPECT_EQ(z.button(slot::but::starter_panel)->group.alpha, 1);
+  EXPECT_EQ(z.text(slot::txt::feed)->text, kWelcome);
 
   for (const char* f : JsonSaveLoadModule::kSaveFiles)
     EXPECT_EQ(g.has(f), std::string(f) != "juese.json") << f;
@@ -54,23 +54,23 @@ TEST(Startup, ACountedSecondTakesFiftyTicks) {
   EXPECT_EQ(g.z->tima_data.time, 10);
   g.ticks(1);
   EXPECT_EQ(g.z->tima_data.time, 11);
-  EXPECT_EQ(g.z->text(12)->text, "世界时间:0年0天11时");
+  EXPECT_EQ(g.z->text(slot::txt::world_clock)->text, "世界时间:0年0天11时");
   EXPECT_NE(g.read("time.json").find("\"time\": 11"), std::string::npos);
 }
 
 TEST(Startup, StarterChoiceCreatesTheHeroRecord) {
   GameRig g;
   g.start();
-  g.z->button(12)->click();
+  g.z->button(slot::but::starter_1)->click();
   g.ticks(3000);  // one minute
-  EXPECT_EQ(g.z->text(12)->text, "世界时间:0年2天22时");
+  EXPECT_EQ(g.z->text(slot::txt::world_clock)->text, "世界时间:0年2天22时");
   ASSERT_TRUE(g.z->juese_data.has_value());
   ASSERT_EQ(g.z->juese_data->juese_sz.size(), 1u);
   const juese& h = g.z->juese_data->juese_sz[0];
   EXPECT_EQ((std::array{h.level, h.xingxing, h.jid, h.id}), (std::array{2, 3, 1, 0}));
   EXPECT_EQ(g.z->juese_data->max_id, 1);
   EXPECT_TRUE(g.has("juese.json"));
-  EXPECT_EQ(g.z->button(14)->group.alpha, 0);
+  EXPECT_EQ(g.z->button(slot::but::starter_panel)->group.alpha, 0);
 }
 
 TEST(Startup, ResetStartsOverButKeepsThePlayerIdAndTheFeed) {
@@ -78,23 +78,23 @@ TEST(Startup, ResetStartsOverButKeepsThePlayerIdAndTheFeed) {
   g.write("kewang.json", "12345678");
   g.start();
   zhuye& z = *g.z;
-  z.button(12)->click();
+  z.button(slot::but::starter_1)->click();
   g.ticks(500);
   z.add_wupin(2, 30);
-  z.button(111)->click();
-  EXPECT_EQ(z.button(109)->group.alpha, 1);
+  z.button(slot::but::reset_open)->click();
+  EXPECT_EQ(z.button(slot::but::reset_panel)->group.alpha, 1);
 
-  z.button(110)->click();
+  z.button(slot::but::reset_confirm)->click();
 
   EXPECT_EQ(z.tima_data.time, 10);
-  EXPECT_EQ(z.text(12)->text, "世界时间:0年0天10时");
+  EXPECT_EQ(z.text(slot::txt::world_clock)->text, "世界时间:0年0天10时");
   EXPECT_FALSE(z.juese_data.has_value());
   EXPECT_FALSE(g.has("juese.json"));
-  EXPECT_EQ(z.button(14)->group.alpha, 1);
-  EXPECT_EQ(z.button(109)->group.alpha, 0);
+  EXPECT_EQ(z.button(slot::but::starter_panel)->group.alpha, 1);
+  EXPECT_EQ(z.button(slot::but::reset_panel)->group.alpha, 0);
   EXPECT_TRUE(z.wp_data.wupin_sz.empty());
   EXPECT_EQ(z.shangdian_data.shuijing, 5000);
-  EXPECT_EQ(z.text(25)->text, std::string(kWelcome) + "\n" + kWelcome);
+  EXPECT_EQ(z.text(slot::txt::feed)->text, std::string(kWelcome) + "\n" + kWelcome);
   EXPECT_EQ(g.read("kewang.json"), "12345678");
   g.ticks(50);
   EXPECT_EQ(z.tima_data.time, 11);  // the clock keeps running after a reset

@@ -38,9 +38,9 @@ TEST(Tick, TheMapRefillsOnTheSecondItsCountdownReachesZero) {
   const size_t nodes = m.ditu_xj.size();
   const std::string name = globe::ditu_gouzao_sz[0].name;
   g.ticks(kSecond);
-  EXPECT_EQ(z.text(13)->text, name + " [刷新倒计时:1]");
+  EXPECT_EQ(z.text(slot::txt::map_status)->text, name + " [刷新倒计时:1]");
   g.ticks(kSecond);
-  EXPECT_EQ(z.text(13)->text, name);
+  EXPECT_EQ(z.text(slot::txt::map_status)->text, name);
   EXPECT_EQ(m.shuaxin_time, -1);
   EXPECT_EQ(m.shuaxin_cs, 1);
   EXPECT_GT(m.ditu_xj.size(), nodes);

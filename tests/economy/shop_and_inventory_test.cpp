@@ -51,7 +51,7 @@ TEST(Shop, OffersShowNamePriceTagsAndPurchasesLeft) {
     EXPECT_EQ(b->text_child(1)->text, rows[i].price);
     EXPECT_EQ(b->text_child(2)->text, rows[i].left);
   }
-  EXPECT_EQ(z.text(46)->text, "1.23e");
+  EXPECT_EQ(z.text(slot::txt::shop_crystals)->text, "1.23e");
 }
 
 TEST(Shop, RefreshDrawsEveryPoolItemAndEveryDiscountAndSavesThem) {

@@ -19,15 +19,15 @@ TEST(Starter, TheChoiceCreatesOneHeroAndAnEmptyLineup) {
   GameRig g;
   g.start();
   zhuye& z = *g.z;
-  ASSERT_TRUE(shown(z.button(14)));
-  z.button(12)->click();
+  ASSERT_TRUE(shown(z.button(slot::but::starter_panel)));
+  z.button(slot::but::starter_1)->click();
   ASSERT_TRUE(z.juese_data.has_value());
   ASSERT_EQ(z.juese_data->juese_sz.size(), 1u);
   EXPECT_EQ(z.juese_data->juese_sz[0], (juese{.level = 2, .xingxing = 3, .jid = 1, .id = 0, .juexing = 0}));
   EXPECT_EQ(z.juese_data->shangzheng, (std::array<int32_t, 6>{-1, -1, -1, -1, -1, -1}));
   EXPECT_EQ(z.juese_data->max_id, 1);
   EXPECT_EQ(z.juese_data->max_level, 1);
-  EXPECT_FALSE(shown(z.button(14)));
+  EXPECT_FALSE(shown(z.button(slot::but::starter_panel)));
   EXPECT_TRUE(g.has("juese.json"));
 }
 
@@ -50,14 +50,14 @@ TEST(Lineup, AFullLineupRefusesASeventhAndARemovalLeavesAGapThatIsFilledFirst) {
   gap[2] = -1;
   EXPECT_EQ(r.places(), gap);
   EXPECT_FALSE(shown(z.list_button_juese_xz[2]->image_child(5)));
-  EXPECT_TRUE(shown(z.image(2 + 2)->image_child(4)));
+  EXPECT_TRUE(shown(z.image(slot::img::lineup_place(2))->image_child(4)));
 
   const int32_t starter = z.juese_data->juese_sz[6].id;
   z.shangzhen_click(6);
   EXPECT_EQ(r.places()[2], starter);
   EXPECT_TRUE(shown(z.list_button_juese_xz[6]->image_child(5)));
-  EXPECT_FALSE(shown(z.image(2 + 2)->image_child(4)));
-  EXPECT_EQ(z.image(2 + 2)->text_child(0)->text, "Lv.2");
+  EXPECT_FALSE(shown(z.image(slot::img::lineup_place(2))->image_child(4)));
+  EXPECT_EQ(z.image(slot::img::lineup_place(2))->text_child(0)->text, "Lv.2");
   EXPECT_NE(r.read("juese.json"), saved);
 
   z.qingkong_shangzhen();
@@ -98,7 +98,7 @@ TEST(Order, TheHeroTabAndTheChooserSortTheirOwnWays) {
             (std::vector<Row>{{7, 0, 0, 4}, {5, 4, 1, 1}, {5, 3, 9, 2}, {5, 3, 2, 3}, {5, 3, 2, 0}}));
   EXPECT_EQ(z.juese_id_sz, (std::vector<int32_t>{4, 1, 2, 3, 0}));
   EXPECT_EQ(z.list_button_juese[1]->text_child(0)->text, "Lv 5");
-  EXPECT_EQ(z.text(20)->text, "数量: 5/500");
+  EXPECT_EQ(z.text(slot::txt::hero_count)->text, "数量: 5/500");
 
   z.shangzhen_dis();
   EXPECT_EQ(rows(z.juese_data->juese_sz),
@@ -130,18 +130,18 @@ TEST(HeroTab, TheClassFilterAndTheGallery) {
   EXPECT_EQ(z.juese_id_sz, (std::vector<int32_t>{2, 3}));
   EXPECT_TRUE(shown(z.list_button_juese[1]));
   EXPECT_FALSE(shown(z.list_button_juese[2]));
-  EXPECT_EQ(z.text(20)->text, "数量: 4/500");  // the count line keeps the whole roster
+  EXPECT_EQ(z.text(slot::txt::hero_count)->text, "数量: 4/500");  // the count line keeps the whole roster
 
-  z.button(91)->click();
+  z.button(slot::but::hero_tab_gallery)->click();
   EXPECT_EQ(z.juese_chakan_int, 1);
-  EXPECT_EQ(z.text(20)->text, "数量: 15/15");
-  EXPECT_FALSE(shown(z.image(18)));
+  EXPECT_EQ(z.text(slot::txt::hero_count)->text, "数量: 15/15");
+  EXPECT_FALSE(shown(z.image(slot::img::owned_list_extra)));
   EXPECT_EQ(z.list_button_juese[14]->text_child(0)->text, globe::juese_gouzao_sz[14].name);
   z.juese_dis_all(1);  // filters do nothing in the gallery
   EXPECT_EQ(z.chakan_int, 5);
-  EXPECT_EQ(z.text(20)->text, "数量: 15/15");
+  EXPECT_EQ(z.text(slot::txt::hero_count)->text, "数量: 15/15");
 
-  z.button(90)->click();
+  z.button(slot::but::hero_tab_owned)->click();
   EXPECT_EQ(z.juese_chakan_int, 0);
   EXPECT_EQ(z.chakan_int, 0);
   EXPECT_EQ(z.juese_id_sz.size(), 4u);
@@ -154,24 +154,24 @@ TEST(HeroTab, MoreHeroesThanAPageTurnPages) {
   z.candai_dis(0);
   EXPECT_TRUE(shown(z.list_button_juese[19]));
   EXPECT_FALSE(shown(z.list_button_juese[20]));
-  EXPECT_EQ(z.text(120)->text, "1/2");
+  EXPECT_EQ(z.text(slot::txt::hero_page)->text, "1/2");
   z.juese_fanye(1);
   EXPECT_FALSE(shown(z.list_button_juese[19]));
   EXPECT_TRUE(shown(z.list_button_juese[24]));
   EXPECT_EQ(z.list_button_juese[24]->pos.x, z.list_button_juese[4]->pos.x);
   z.juese_fanye(1);  // no third page
-  EXPECT_EQ(z.text(120)->text, "2/2");
+  EXPECT_EQ(z.text(slot::txt::hero_page)->text, "2/2");
 }
 
 TEST(TabBar, SwitchingShowsTheTabsPanelAndTheCurrentTabDoesNothing) {
   Roster r;
   zhuye& z = *r.game;
   z.candai_dis(2);  // already the map
-  EXPECT_FALSE(shown(z.button(3)));
+  EXPECT_FALSE(shown(z.button(slot::but::heroes_tab_panel)));
   z.candai_dis(0);
-  EXPECT_TRUE(shown(z.button(3)));
-  EXPECT_TRUE(shown(z.button(6)->image_child(1)));
-  EXPECT_FALSE(shown(z.button(8)->image_child(1)));
+  EXPECT_TRUE(shown(z.button(slot::but::heroes_tab_panel)));
+  EXPECT_TRUE(shown(z.button(slot::but::tab_heroes)->image_child(1)));
+  EXPECT_FALSE(shown(z.button(slot::but::tab_map)->image_child(1)));
   std::swap(z.juese_data->juese_sz.front(), z.juese_data->juese_sz.back());
   r.add(1);
   z.candai_dis(0);

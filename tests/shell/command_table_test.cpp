@@ -17,11 +17,11 @@ TEST(Commands, TheMapTabNeverShowsTheHeroPanel) {
   one_heroine(g);
   g.start(fixture_scene());
   zhuye& z = *g.z;
-  z.button(6)->click();
-  ASSERT_EQ(z.button(3)->group.alpha, 1);
-  z.button(8)->click();
-  EXPECT_EQ(z.button(3)->group.alpha, 0);
-  EXPECT_EQ(z.button(8)->image_child(1)->group.alpha, 1);
+  z.button(slot::but::tab_heroes)->click();
+  ASSERT_EQ(z.button(slot::but::heroes_tab_panel)->group.alpha, 1);
+  z.button(slot::but::tab_map)->click();
+  EXPECT_EQ(z.button(slot::but::heroes_tab_panel)->group.alpha, 0);
+  EXPECT_EQ(z.button(slot::but::tab_map)->image_child(1)->group.alpha, 1);
   EXPECT_EQ(z.candan_int, 2);
 }
 
@@ -31,7 +31,7 @@ TEST(Commands, EachRosterFilterPassesItsOwnIndex) {
   g.start(fixture_scene());
   zhuye& z = *g.z;
   for (int m : {3, 0, 5, 1, 4, 2}) {
-    z.image(8)->button_child(m)->click();
+    z.image(slot::img::class_filters)->button_child(m)->click();
     EXPECT_EQ(z.chakan_int, m);
   }
 }
@@ -44,8 +44,8 @@ TEST(Commands, CopiesOfOneTemplateAreWiredApart) {
   ASSERT_EQ(z.list_button_juese_xz.size(), 40u);
   ASSERT_EQ(z.list_button_juese_jt.size(), 30u);
   ASSERT_EQ(z.list_button_shengxing_xz.size(), 50u);
-  EXPECT_EQ(z.list_button_juese_jt[0]->parent(), z.container(11));
-  EXPECT_EQ(z.list_button_shengxing_xz[0]->parent(), z.container(7));
+  EXPECT_EQ(z.list_button_juese_jt[0]->parent(), z.container(slot::box::altar_cards));
+  EXPECT_EQ(z.list_button_shengxing_xz[0]->parent(), z.container(slot::box::star_materials));
 
   z.list_button_juese_jt[0]->click();
   z.list_button_shengxing_xz[0]->click();

@@ -14,7 +14,7 @@ TEST(Feed, KeepsTheLatestFifteenLines) {
     if (i >= 2) expected += (i > 2 ? "\n" : "") + std::to_string(i);
   }
   EXPECT_EQ(z.list_xinxi_sz.size(), 15u);
-  EXPECT_EQ(z.text(25)->text, expected);
+  EXPECT_EQ(z.text(slot::txt::feed)->text, expected);
 }
 
 TEST(Notices, AFinishedNoticeIsReusedBeforeANewOneIsMade) {
@@ -46,7 +46,7 @@ TEST(Looks, TheLastLookGiven) {
   GameRig g;
   g.start();
   zhuye& z = *g.z;
-  lv::Control* b = z.button(110);
+  lv::Control* b = z.button(slot::but::reset_confirm);
   z.heibai(b, 1);
   z.heibai(b, 0);
   EXPECT_EQ(b->image_child(0)->picture, "anniu2h");

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool dot(zhuye& z, int slot) { return z.button(slot)->last_image()->group.alpha == 1; }
+bool dot(zhuye& z, slot::Button b) { return z.button(b)->last_image()->group.alpha == 1; }
 
 struct Case {
   const char* what;
@@ -29,13 +29,13 @@ TEST(RedDots, FollowTheInventoryWhateverTheOrderOfItsStacks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int slot : {7, 9, 10}) z.ren_dis(z.button(slot), 0);
+    for (slot::Button b : {slot::but::tab_bag, slot::but::tab_summon, slot::but::tab_town}) z.ren_dis(z.button(b), 0);
     z.wp_data.wupin_sz = c.stacks;
     z.shangdian_data.zhaohuan_level = c.zhaohuan_level;
     z.chushihua_red();
-    EXPECT_EQ(dot(z, 9), c.summon_tab);
-    EXPECT_EQ(dot(z, 10), c.town_tab);
-    EXPECT_EQ(dot(z, 7), c.bag_tab);
+    EXPECT_EQ(dot(z, slot::but::tab_summon), c.summon_tab);
+    EXPECT_EQ(dot(z, slot::but::tab_town), c.town_tab);
+    EXPECT_EQ(dot(z, slot::but::tab_bag), c.bag_tab);
   }
 }
 
@@ -44,22 +44,22 @@ TEST(RedDots, AnEmptyInventoryLeavesEveryDotAsItWas) {
   g.start();
   zhuye& z = *g.z;
   z.wp_data.wupin_sz.clear();
-  z.ren_dis(z.button(9), 1);
-  z.ren_dis(z.button(10), 0);
+  z.ren_dis(z.button(slot::but::tab_summon), 1);
+  z.ren_dis(z.button(slot::but::tab_town), 0);
   z.chushihua_red();
-  EXPECT_TRUE(dot(z, 9));
-  EXPECT_FALSE(dot(z, 10));
+  EXPECT_TRUE(dot(z, slot::but::tab_summon));
+  EXPECT_FALSE(dot(z, slot::but::tab_town));
 }
 
 TEST(RedDots, TheResetTurnsOffAllButTheBagAndShopDots) {
   GameRig g;
   g.start();
   zhuye& z = *g.z;
-  for (int slot : {7, 9, 10}) z.ren_dis(z.button(slot), 1);
+  for (slot::Button b : {slot::but::tab_bag, slot::but::tab_summon, slot::but::tab_town}) z.ren_dis(z.button(b), 1);
   z.chushihua_yanse();
-  EXPECT_TRUE(dot(z, 7));
-  EXPECT_FALSE(dot(z, 9));
-  EXPECT_FALSE(dot(z, 10));
+  EXPECT_TRUE(dot(z, slot::but::tab_bag));
+  EXPECT_FALSE(dot(z, slot::but::tab_summon));
+  EXPECT_FALSE(dot(z, slot::but::tab_town));
 }
 
 }  // namespace
