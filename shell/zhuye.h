@@ -190,6 +190,9 @@ class zhuye {
   // The current map; a ditu_in outside the list is brought back to 0. Null only with no maps.
   ditu* dangqian_ditu();
   void ditu_dis();
+  // The trail place of each node of the map last drawn, kept until it refills.
+  std::vector<int32_t> ditu_weizhi;
+  int32_t ditu_weizhi_ditu = -1;
   void ditu_click(int32_t sz, int32_t dian);
 
   // ---- Adventure: hero stats (adventure/shuxing_jisuan.cpp) -----------------------------

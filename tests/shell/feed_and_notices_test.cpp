@@ -57,3 +57,41 @@ TEST(Looks, TheLastLookGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each notice's strip on screen: the layer's squeeze undone, its words' drop included.
+struct Strip {
+  float y;
+  bool up;
+};
+std::vector<Strip> strips(zhuye& z) {
+  std::vector<Strip> out;
+  const float s = z.container(slot::box::notices)->scale.y;
+  for (lv::Control* n : z.texts_list)
+    out.push_back({(n->pos.y + n->children().front()->pos.y) * s, n->group.alpha > 0});
+  return out;
+}
+
+TEST(Notices, QuickNoticesStackInsteadOfCuttingEachOther) {
+  GameRig g;
+  g.start();
+  zhuye& z = *g.z;
+  for (int i = 0; i < 6; ++i) {
+    z.text_dis_f("第" + std::to_string(i) + "条");
+    for (int t = 0; t < 3; ++t) g.host->tick();
+    std::vector<Strip> up;
+    for (const Strip& s : strips(z))
+      if (s.up) up.push_back(s);
+    ASSERT_FALSE(up.empty());
+    for (size_t a = 0; a < up.size(); ++a)
+      for (size_t b = a + 1; b < up.size(); ++b) EXPECT_GE(std::abs(up[a].y - up[b].y), 120.0f) << i;
+  }
+  // The newest is always shown.
+  bool newest = false;
+  for (lv::Control* n : z.texts_list)
+    if (n->group.alpha > 0 && n->text_child(1)->text == "第5条") newest = true;
+  EXPECT_TRUE(newest);
+}
+
+}  // namespace
