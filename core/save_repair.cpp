@@ -66,6 +66,11 @@ std::vector<std::string> repair(wupin_data& d, const TableSizes& t) {
   for (size_t i = 0; i < d.wupin_sz.size(); ++i) {
     wupin w = d.wupin_sz[i];
     clamp(w.wid, 0, t.items - 1, at("wupin_sz", i) + ".wid", notes);
+    // Every spend is checked first, so a count below 0 only comes from a damaged file.
+    if (w.count < 0) {
+      notes.push_back(at("wupin_sz", i) + ".count was " + std::to_string(w.count) + ", set to 0");
+      w.count = 0;
+    }
     // One stack per item: a repeated id joins the first stack, saturating rather than wrapping.
     auto same = std::find_if(merged.begin(), merged.end(), [&](const wupin& m) { return m.wid == w.wid; });
     if (same == merged.end()) {

@@ -20,6 +20,7 @@ void zhuye::candai_dis(int32_t sz) {
       heibai(button(slot::but::hero_tab_gallery), 1);
       break;
     case 1:
+      wupin_dis();
       heibai(button(slot::but::bag_mode_items), 0);
       heibai(button(slot::but::bag_mode_emblems), 1);
       break;

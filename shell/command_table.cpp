@@ -59,6 +59,7 @@ const Command kCommands[] = {
     {.b = but::farm_smart_upgrade, .run = [](zhuye& z) { z.zhineng_shengji(); }},
     {.b = but::spare_panel_open, .run = show<but::spare_panel>},
     {.b = but::spare_panel, .run = hide<but::spare_panel>},
+    {.b = but::item_use, .run = [](zhuye& z) { z.wupin_sy(); }},
     {.b = but::hero_tab_gallery, .run = [](zhuye& z) { z.juese_tujian_anniu(); }},
     {.b = but::hero_tab_owned, .run = [](zhuye& z) { z.juese_yongyou_anniu(); }},
     {.b = but::emblem_to_heroes, .run = [](zhuye& z) {
@@ -68,6 +69,16 @@ const Command kCommands[] = {
     {.b = but::socket_chooser_panel, .run = hide<but::socket_chooser_panel>},
     {.b = but::merge_close, .run = hide<but::merge_panel>},
     {.b = but::emblem_panel, .run = hide<but::emblem_panel>},
+    {.b = but::bag_mode_emblems, .run = [](zhuye& z) {
+       z.heibai(z.button(but::bag_mode_items), 1);
+       z.heibai(z.button(but::bag_mode_emblems), 0);
+       z.zhuangbei_dis();
+     }},
+    {.b = but::bag_mode_items, .run = [](zhuye& z) {
+       z.heibai(z.button(but::bag_mode_items), 0);
+       z.heibai(z.button(but::bag_mode_emblems), 1);
+       z.wupin_dis();
+     }},
     {.b = but::awaken_confirm_panel, .run = hide<but::awaken_confirm_panel>},
     {.b = but::inscription_panel, .run = hide<but::inscription_panel>},
     {.b = but::farm_create_dialog, .run = hide<but::farm_create_dialog>},

@@ -175,6 +175,9 @@ inline constexpr Image result_row_player_0{19};  // player rows 19..24
 inline constexpr Image result_row_enemy_0{25};   // enemy rows 25..30
 inline constexpr Image awaken_stone{31};
 inline constexpr Image backup_row_0{140};  // our own: the reset panel's backup rows 140..144
+// Our own: the pictures on the item and emblem detail panels.
+inline constexpr Image item_picture{160};
+inline constexpr Image emblem_picture{161};
 
 constexpr Image backup_row(int k) { return {backup_row_0.n + k}; }  // k 0..4
 constexpr Image lineup_place(int k) { return {lineup_place_0.n + k}; }  // k 0..5
@@ -243,6 +246,9 @@ inline constexpr Text age_result{54};
 inline constexpr Text backup_none{145};
 inline constexpr Text backup_confirm_message{146};
 inline constexpr Text hero_page{120};  // hero tab: "page/pages"
+// Our own: the bag's empty line and the item panel's count.
+inline constexpr Text bag_empty{160};
+inline constexpr Text item_count{161};
 
 constexpr Text inscription_total(int k) { return {inscription_total_attack.n + k}; }  // k 0..3
 }  // namespace txt

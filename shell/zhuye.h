@@ -158,6 +158,15 @@ class zhuye {
   int64_t wupin_count(int32_t wid);
   void wupin_jian(int32_t wid, int32_t count);
 
+  // ---- Economy: the bag (economy/beibao.cpp) ----------------------------------------------
+  void wupin_dis();
+  void wupin_click(int32_t sz);
+  void wupin_sy();
+  lv::Control* wupin_anniu(size_t i);  // bag card i, made and wired when first needed, placed in the grid
+
+  // ---- Heroes: emblems in the bag (heroes/wenyao_beibao.cpp) -----------------------------
+  void zhuangbei_dis();
+
   // ---- Economy: shop (economy/) ----------------------------------------------------------
   void shangdian_shuaxin();
   void shangpin_dis();

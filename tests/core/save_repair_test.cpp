@@ -113,6 +113,11 @@ TEST(SaveRepair, ItemStacksStayOnePerItem) {
   EXPECT_EQ(w.wupin_sz[0], (wupin{15, kMax})) << "joined stacks saturate";
   EXPECT_EQ(w.wupin_sz[1], (wupin{3, 6}));
   EXPECT_EQ(w.wupin_sz[2], (wupin{0, 2}));
+
+  wupin_data owed;
+  owed.wupin_sz = {{4, -500}, {4, 30}};
+  EXPECT_EQ(repair(owed, kSizes).size(), 2u) << "a count below zero and the repeat each leave a note";
+  EXPECT_EQ(owed.wupin_sz, (std::vector<wupin>{{4, 30}}));
 }
 
 TEST(SaveRepair, EmblemsFarmAndClock) {
