@@ -26,6 +26,7 @@ void zhuye::saodang() {
   } else {
     globe::ad_int = 1;
     globe::ad_string = "saodang";
+    LoadRewardAd(ad_code_id);
   }
   panel_dis(button(slot::but::sweep_dialog), 0);
 }

@@ -13,17 +13,21 @@
 #include "engine/files.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "services/desktop/desktop_age.h"
+#include "services/desktop/desktop_ad.h"
+#include "services/settings.h"
 #include "shell/game_entry.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: lumivar [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene FILE]\n"
+    "usage: lumivar [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene FILE] [--shiming]\n"
     "  --headless       run without a window (off-screen 1080x1920 canvas)\n"
     "  --script FILE    run the commands in FILE, one a line, then exit\n"
     "  --data-dir DIR   keep the save files in DIR instead of the user's data folder\n"
     "  --seed N         seed the random source with N (a whole number) for a repeatable run\n"
-    "  --scene FILE     load this scene file instead of the game's own\n";
+    "  --scene FILE     load this scene file instead of the game's own\n"
+    "  --shiming        run age verification at start-up (settings.json can turn it on too)\n";
 
 int usage(const std::string& problem) {
   std::fprintf(stderr, "lumivar: %s\n%s", problem.c_str(), kUsage);
@@ -52,6 +56,7 @@ bool parse_seed(const std::string& s, uint64_t& out) {
 
 int main(int argc, char** argv) {
   lv::HostOptions opt;
+  bool shiming = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
     } else if (a == "--seed") {
       if (!value(v) || !parse_seed(v, opt.seed)) return usage("--seed needs a whole number");
       opt.seeded = true;
+    } else if (a == "--shiming") {
+      shiming = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -97,7 +104,16 @@ int main(int argc, char** argv) {
       lv::log::error("cannot load the scene: " + err);
       return 1;
     }
-    auto game = game::start(host);
+    // The desktop build stands in for the phone's advertising and verification services.
+    const nlohmann::json settings = services::settings_document(host.files());
+    game::Services svc{
+        .ad = services::desktop::rewarded_video(host, services::desktop::read_ad_settings(settings)),
+        .age = std::make_shared<services::desktop::DesktopAgeVerification>(
+            host, services::desktop::read_age_settings(settings)),
+        .settings = services::read_settings(settings),
+    };
+    if (shiming) svc.settings.shiming = true;
+    auto game = game::start(host, std::move(svc));
     return host.run();
   } catch (const std::exception& e) {
     lv::log::error(std::string("stopped by an unexpected error: ") + e.what());

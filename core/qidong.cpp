@@ -1,9 +1,17 @@
 #include "catalogue/globe.h"
+#include "services/fuwu_bangding.h"
 #include "shell/zhuye.h"
 
 void zhuye::Start() {
   host.keep_screen_awake();
   host.run_in_background();
+  if (ad_sdk) {
+    auto b = fuwu_bd;
+    ad_sdk->initialise([b](bool ok, const std::string& m) {
+      services::with_controller(b, [&](zhuye& z) { z.callbackmethod(ok, m); });
+    });
+  }
+  shiming_fun();
   bangding_anniu();
   globe::bat_image = image(slot::img::battle_screen);
   chushihua();

@@ -52,6 +52,7 @@ void zhuye::FixedUpdate() {
     beifen_jishi();
   }
 
+  if (int32_t loaded = 2; globe::ad_int.compare_exchange_strong(loaded, -1)) ShowRewardAd();
   if (globe::ad_int == 3) {
     add_xinxi_dis("gain");
     if (globe::ad_string == "shuijing") {

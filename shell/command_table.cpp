@@ -48,6 +48,7 @@ const Command kCommands[] = {
        zhuye::set_text(z.text(txt::crystal_count), 0, globe::int_str(z.shangdian_data.shuijing));
      }},
     {.b = but::crystal_panel, .run = hide<but::crystal_panel>},
+    {.b = but::watch_ad, .run = [](zhuye& z) { z.kan_gg(); }},
     {.b = but::shop_panel, .run = hide<but::shop_panel>},
     {.b = but::shop_open, .run = [](zhuye& z) {
        show<but::shop_panel>(z);

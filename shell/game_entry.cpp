@@ -8,8 +8,13 @@ namespace game {
 
 void register_behaviours(lv::BehaviourRegistry& registry) { register_effect_behaviours(registry); }
 
-std::shared_ptr<zhuye> start(lv::Host& host) {
+std::shared_ptr<zhuye> start(lv::Host& host, Services services) {
   auto z = std::make_shared<zhuye>(host);
+  z->ad_sdk = std::move(services.ad);
+  z->shiming_sdk = std::move(services.age);
+  z->ad_code_id = services.settings.ad_code_id;
+  z->shiming_client_id = services.settings.age_client_id;
+  z->shiming = services.settings.shiming;
   auto b = std::make_shared<battle>(host.rng());
   // The tickers keep both controllers alive for as long as the host runs. The battle plays
   // after the controller within a tick, so a result it posts is settled on the next one.

@@ -5,13 +5,23 @@
 #include <memory>
 
 #include "engine/host.h"
+#include "services/age_verification.h"
+#include "services/rewarded_video.h"
+#include "services/settings.h"
 
 class zhuye;
 
 namespace game {
 
+// The platform services the host hands the controller; either may be absent.
+struct Services {
+  std::shared_ptr<services::RewardedVideoService> ad;
+  std::shared_ptr<services::AgeVerificationService> age;
+  services::Settings settings;
+};
+
 void register_behaviours(lv::BehaviourRegistry& registry);
 // Creates the controller, registers its per-tick work with the host, runs start-up.
-std::shared_ptr<zhuye> start(lv::Host& host);
+std::shared_ptr<zhuye> start(lv::Host& host, Services services = {});
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "core/json_save_load_module.h"
 #include "engine/log.h"
+#include "services/fuwu_bangding.h"
 
 std::thread::id zhuye::mainThreadId;
 bool zhuye::callbackOnMainThread = true;
@@ -37,7 +38,8 @@ const std::array<lv::Color, 3> kKuang = {{
 
 }  // namespace
 
-zhuye::zhuye(lv::Host& h) : host(h) {
+zhuye::zhuye(lv::Host& h) : host(h), fuwu_bd(std::make_shared<fuwu_bangding>()) {
+  fuwu_bd->z = this;
   mainThreadId = std::this_thread::get_id();
   lv::log::info("chat开始");
   auto& scene = host.scene();
@@ -51,4 +53,11 @@ zhuye::zhuye(lv::Host& h) : host(h) {
   JsonSaveLoadModule::on_save_failed([this](const std::string& notice) { text_dis_f(notice); });
 }
 
-zhuye::~zhuye() { JsonSaveLoadModule::on_save_failed(nullptr); }
+zhuye::~zhuye() {
+  {
+    // A service callback still on its way finds no controller.
+    std::lock_guard<std::recursive_mutex> lock(fuwu_bd->mu);
+    fuwu_bd->z = nullptr;
+  }
+  JsonSaveLoadModule::on_save_failed(nullptr);
+}

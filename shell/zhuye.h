@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "core/records.h"
 #include "engine/control.h"
 #include "engine/host.h"
+#include "services/age_verification.h"
+#include "services/rewarded_video.h"
 #include "shell/slots.h"
 
 class zhuye {
@@ -24,8 +27,8 @@ class zhuye {
   lv::Host& host;
 
   // ---- Fields (declaration order of the controller) -------------------------------------
-  void* adNative = nullptr;  // ad service handle
-  void* rewardAd = nullptr;  // loaded rewarded ad
+  std::shared_ptr<services::AdLoader> adNative;       // created on first use
+  std::shared_ptr<services::RewardVideoAd> rewardAd;  // the loaded ad; guarded by fuwu_bd's lock
   static std::thread::id mainThreadId;
 
   std::vector<lv::Control*> arry_but, arry_image, arry_text, funqin_sz;
@@ -245,4 +248,22 @@ class zhuye {
 
   // ---- Heroes: the town tab's pages (heroes/chengzhen.cpp) --------------------------------
   void chengzhen_dis(int32_t sz);  // page 0 farm, 1 achievements, 2 inscriptions, 3 altar
+
+  // ---- Services: rewarded video and age verification (services/) -------------------------
+  // Given by the host before Start(); either may be absent, and then its feature does nothing.
+  std::shared_ptr<services::RewardedVideoService> ad_sdk;
+  std::shared_ptr<services::AgeVerificationService> shiming_sdk;
+  std::string ad_code_id;         // the placement's nine digits
+  std::string shiming_client_id;  // the game's 18-character client identifier
+  // Lets service callbacks, from any thread, find this controller while it lives.
+  std::shared_ptr<struct fuwu_bangding> fuwu_bd;
+  void callbackmethod(bool success, const std::string& message);
+  void kan_gg();
+  void LoadRewardAd(const std::string& slot);
+  std::shared_ptr<services::AdLoader> ad_loader();
+  void ShowRewardAd();
+  void ad_zhuangtai(const std::string& line);  // the status line, on the main thread only
+  void shiming_fun();
+  void shiming_jieguo(const services::AgeCheckResult& r);
+  void shiming_cuowu(const std::string& message);
 };

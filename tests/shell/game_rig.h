@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -18,6 +19,8 @@ struct GameRig {
   std::filesystem::path dir;
   std::unique_ptr<lv::Host> host;
   std::shared_ptr<zhuye> z;
+  // The platform services the game is given, made once the scene is loaded; none by default.
+  std::function<game::Services(lv::Host&)> services;
 
   GameRig() {
     std::random_device rd;
@@ -49,7 +52,7 @@ struct GameRig {
     game::register_behaviours(host->behaviours());
     std::string err;
     if (!host->load_scene(err)) throw std::runtime_error(err);
-    z = game::start(*host);
+    z = game::start(*host, services ? services(*host) : game::Services{});
   }
 
   void ticks(int n) {
