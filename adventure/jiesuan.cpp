@@ -1,6 +1,6 @@
 // Settlement: the result panel of a finished battle, and the spent battle node after a map win.
 
-#include "adventure/shuxing_obj.h"
+#include "battle/shuxing_obj.h"
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "shell/zhuye.h"

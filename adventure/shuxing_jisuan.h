@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "adventure/shuxing_obj.h"
+#include "battle/shuxing_obj.h"
 #include "core/records.h"
 
 // sty 0: a hero of the player (inscriptions and emblems apply); 1: an enemy (they never do).

@@ -1,4 +1,4 @@
-// The normal attack.
+// The normal attack, and the hit sequence that it and the skills share.
 
 #include <algorithm>
 #include <string>
@@ -12,28 +12,35 @@ void battle::akt_pg(int32_t sid, const std::vector<int32_t>& e_sz, int32_t /*wid
 
   const bool all = (A.jid == 5 && globe::huihe_int == 1) || A.jid == 12 || A.jid == 14;
   const size_t n = all ? e_sz.size() : std::min<size_t>(1, e_sz.size());
-  for (size_t k = 0; k < n; ++k) {
-    shuxing_obj& T = (*target_sz)[e_sz[k]];
-    const int32_t dmg = return_zs(ret_sh(A, T, 0), A, T, 0);
-    T.hp -= static_cast<float>(dmg);
-    A.shanghai += dmg;
-    T.hp = return_jiesuanzhihou(A, T, 0);
-    shouji(T);
-    xueliang_dis(T);
-    if (!globe::zhuiji) {
-      T.nl = std::min(T.nl + 15, 100.f);
-      nengliang_dis(T);
-    }
-    if (T.hp <= 0) xiaoshi(T);
-    text_pp(0, std::to_string(dmg), T.wid, 0);
-    rizhi_str += mingzi(T) + "收到了,<color=#E03685>" + std::to_string(dmg) + "</color>点伤害,";
-  }
+  for (size_t k = 0; k < n; ++k) daji(A, (*target_sz)[e_sz[k]], 0, 0);
 
   if (!globe::zhuiji) {
-    A.nl = std::min(A.nl + 50, 100.f);
+    A.nl = std::min(A.nl + canshu::energy_attacking, canshu::energy_full);
     nengliang_dis(A);
   }
-  jineng_name_dis("普攻");
+  xingdong_jieshu("普攻");
+}
+
+int32_t battle::daji(shuxing_obj& A, shuxing_obj& T, float add_sh, int32_t sty) {
+  const int32_t dmg = return_zs(ret_sh(A, T, add_sh), A, T, sty);
+  T.hp -= static_cast<float>(dmg);
+  A.shanghai += dmg;
+  T.hp = return_jiesuanzhihou(A, T, sty);
+  shouji(T);
+  xueliang_dis(T);
+  // A pursuit feeds nobody's energy; a skill is never a pursuit.
+  if (sty == 1 || !globe::zhuiji) {
+    T.nl = std::min(T.nl + canshu::energy_hit, canshu::energy_full);
+    nengliang_dis(T);
+  }
+  if (T.hp <= 0) xiaoshi(T);
+  text_pp(0, std::to_string(dmg), T.wid, 0);
+  rizhi_str += mingzi(T) + "收到了,<color=#E03685>" + std::to_string(dmg) + "</color>点伤害,";
+  return dmg;
+}
+
+void battle::xingdong_jieshu(const std::string& name) {
+  jineng_name_dis(name);
   rizhi_str += "攻击结束.\n";
   rizhi_shuaxin();
 }

@@ -3,16 +3,17 @@
 // fixed tick, and does nothing while no battle runs. There is one for the life of the game; it is
 // attached to the battle screen, or driven headless by calling FixedUpdate.
 //
-// Set-up hands it a battle by filling globe.list_players / list_enemys (list position = slot, or
-// slot - 6 for enemies), list_bat_sudu_sz (fastest first), bat_id 0, huihe_int 1, the log with
-// the round-1 header, and then raising globe.bating. The result comes back in globe.jiesuan.
+// A battle starts through kaizhan (battle/kaizhan.h), which fills globe.list_players /
+// list_enemys (list position = slot, or slot - 6 for enemies), the turn order, round 1 and its
+// log, and raises globe.bating. The result comes back in globe.jiesuan.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "adventure/shuxing_obj.h"
+#include "battle/canshu.h"
+#include "battle/shuxing_obj.h"
 #include "engine/control.h"
 #include "engine/random.h"
 
@@ -34,11 +35,19 @@ class battle : public lv::Behaviour {
   lv::Random& rng;
 
   // ---- Turn loop ---------------------------------------------------------------------------
+  // One step of the battle, the whole of what one fixed tick does. A faster battle calls it
+  // several times per tick; nothing else in a step depends on the tick.
   void FixedUpdate();
   void add_huihe();  // round-start effects of both sides
 
   // ---- Normal attack and damage ----------------------------------------------------------
   void akt_pg(int32_t sid, const std::vector<int32_t>& e_sz, int32_t wid);
+  // One hit of a normal attack (sty 0) or a skill (sty 1) by A on T, as both play it: the
+  // damage taken and counted, the after-hit rules, the hit pulse, bars and energy, the fade of a
+  // fallen target, the floating number and the log. Returns the damage.
+  int32_t daji(shuxing_obj& A, shuxing_obj& T, float add_sh, int32_t sty);
+  // The close of every action: the banner with the action's name and the log flushed.
+  void xingdong_jieshu(const std::string& name);
   int32_t ret_sh(const shuxing_obj& sub, const shuxing_obj& tar, float add_sh);
   // Final damage of one hit (sty 0 normal attack, 1 skill); changes statuses and the attacker's
   // hp, not the target's.
@@ -66,7 +75,7 @@ class battle : public lv::Behaviour {
 
   // ---- Helpers shared by the parts above -------------------------------------------------
   // Star tier of the turn loop and the normal-attack passives: 0 up to index 5, 1 to 9, 2 beyond.
-  static int32_t xing_tier(int32_t xingxing) { return xingxing <= 5 ? 0 : xingxing <= 9 ? 1 : 2; }
+  static int32_t xing_tier(int32_t xingxing) { return canshu::xing_tier(xingxing); }
   // Float to int toward zero; NaN gives 0 and values beyond int32 saturate.
   static int32_t jieduan(float v);
   static lv::Control* danwei_view(int32_t wid);     // the view of a battle slot, or null

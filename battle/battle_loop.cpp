@@ -12,15 +12,7 @@ std::vector<shuxing_obj> battle::kong_sz;
 
 namespace {
 
-constexpr int32_t kLungeTicks = 10;
-constexpr int32_t kHitTicks = 45;
-constexpr float kLungeStep = 6;
-constexpr int32_t kRoundPause = 20;
-constexpr int32_t kPursuer = 7;
-constexpr int32_t kPursuitChance[3] = {50, 60, 70};
-// Two sides that out-heal each other would otherwise fight forever and hold the player on the
-// battle screen; past this round the attackers have failed.
-constexpr int32_t kMaxRounds = 100;
+using namespace canshu;
 
 bool any_alive(const std::vector<shuxing_obj>& side) {
   return std::any_of(side.begin(), side.end(), [](const shuxing_obj& u) { return u.hp > 0; });
@@ -103,8 +95,8 @@ void battle::tuijin() {
                                     : globe::list_bat_sudu_sz[globe::bat_id].wid;
   lv::Control* view = danwei_view(wid);
   ++js;
-  if (view) view->pos = {view->pos.x + (wid <= 5 ? kLungeStep : -kLungeStep), view->pos.y, 0};
-  if (js < kLungeTicks) return;
+  if (view) view->pos = {view->pos.x + (wid <= 5 ? lunge_step : -lunge_step), view->pos.y, 0};
+  if (js < lunge_ticks) return;
 
   js = 0;
   zt = "attact";
@@ -117,17 +109,17 @@ void battle::tuijin() {
   shuxing_obj& actor = (*subject_sz)[sid];
 
   // An ally's attack may call hero 7 in; the chance follows the attacker's stars.
-  if (actor.jid != kPursuer && !globe::zhuiji) {
+  if (actor.jid != pursuer && !globe::zhuiji) {
     for (const shuxing_obj& u : *subject_sz) {
-      if (u.hp > 0 && u.jid == kPursuer) {
-        if (roll() <= kPursuitChance[xing_tier(actor.xingxing)]) globe::zhuiji_id_sz.push_back(u.wid);
+      if (u.hp > 0 && u.jid == pursuer) {
+        if (roll() <= pursuit_chance[xing_tier(actor.xingxing)]) globe::zhuiji_id_sz.push_back(u.wid);
         break;
       }
     }
   }
 
   if (e_sz.empty()) return;
-  if (actor.nl >= 100 && !globe::zhuiji)
+  if (actor.nl >= energy_full && !globe::zhuiji)
     jineng_atk(sid, e_sz, wid);
   else
     akt_pg(sid, e_sz, wid);
@@ -135,11 +127,11 @@ void battle::tuijin() {
 
 void battle::jieshu() {
   ++js;
-  if (js < kHitTicks) return;
+  if (js < hit_ticks) return;
 
   const bool players_up = any_alive(globe::list_players);
   const bool enemys_up = any_alive(globe::list_enemys);
-  const bool out_of_rounds = globe::huihe_int > kMaxRounds;
+  const bool out_of_rounds = globe::huihe_int > max_rounds;
   if (out_of_rounds && players_up && enemys_up) {
     rizhi_str += "回合数已达上限,战斗失败.\n";
     rizhi_shuaxin();
@@ -205,7 +197,7 @@ void battle::xia_yige() {
 
 void battle::xin_huihe() {
   ++globe::huihe_int;
-  geqian = kRoundPause;
+  geqian = round_pause;
   if (globe::huihe_txt) globe::huihe_txt->set_text("第" + std::to_string(globe::huihe_int) + "回合");
   rizhi_str += "[第" + std::to_string(globe::huihe_int) + "回合]\n";
   rizhi_shuaxin();

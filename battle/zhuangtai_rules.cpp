@@ -9,11 +9,9 @@
 
 namespace {
 
-constexpr int32_t kNoRevive = 3, kPoison = 9, kBleed = 14;
+namespace id = zhuangtai_id;
 constexpr int32_t kBadges = 5;
 constexpr int32_t kFirstBadge = 10;  // image child of a unit view
-constexpr int32_t kStatusPause = 40;
-constexpr int32_t kRevivePause = 30;
 
 bool counts_rounds(int32_t id) {
   const auto& a = globe::list_zt_addsz;
@@ -52,16 +50,16 @@ void battle::zhuangtai_delet(std::vector<shuxing_obj>& juese) {
       U.hp = std::min(U.hp + amount, U.maxhp);
       text_pp(0, lv::format_float(amount), U.wid, 2);
       xueliang_dis(U);
-      geqian = kStatusPause;
+      geqian = canshu::status_pause;
     }
     for (int32_t i = 0; i < static_cast<int32_t>(U.zhuangtai.size()); ++i) {
       zhuangtai& z = U.zhuangtai[i];
-      if (U.hp > 0 && (z.zt_id == kPoison || z.zt_id == kBleed)) {
+      if (U.hp > 0 && (z.zt_id == id::poison || z.zt_id == id::bleed)) {
         U.hp -= z.sh;
         text_pp(0, lv::format_float(z.sh), U.wid, 0);
         xueliang_dis(U);
         if (U.hp <= 0) xiaoshi(U);
-        geqian = kStatusPause;
+        geqian = canshu::status_pause;
       }
       if (counts_rounds(z.zt_id) && --z.huihe_sz < 1) {
         U.zhuangtai.erase(U.zhuangtai.begin() + i);
@@ -97,12 +95,12 @@ int32_t battle::ret_minhp(const std::vector<shuxing_obj>& ls_sz) {
 
 int32_t battle::ret_dead(const std::vector<shuxing_obj>& ls_sz) {
   for (size_t i = 0; i < ls_sz.size(); ++i)
-    if (ls_sz[i].hp <= 0 && return_id(ls_sz[i], kNoRevive) < 0) return static_cast<int32_t>(i);
+    if (ls_sz[i].hp <= 0 && return_id(ls_sz[i], id::no_revive) < 0) return static_cast<int32_t>(i);
   return -1;
 }
 
 void battle::fuhuo(shuxing_obj& jobj, float addhp) {
-  if (return_id(jobj, kNoRevive) >= 0) return;
+  if (return_id(jobj, id::no_revive) >= 0) return;
   rizhi_str += "成功复活一个单位.";
   jobj.hp = addhp;
   if (lv::Control* v = danwei_view(jobj.wid)) {
@@ -110,6 +108,6 @@ void battle::fuhuo(shuxing_obj& jobj, float addhp) {
     if (auto* fade = v->behaviour<jianyin2>()) fade->js = -1;
   }
   text_pp(0, "复活", jobj.wid, 1);
-  geqian = kRevivePause;
+  geqian = canshu::revive_pause;
   xueliang_dis(jobj);
 }

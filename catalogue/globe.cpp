@@ -1,9 +1,7 @@
 #include "catalogue/globe.h"
 
-#include "adventure/shuxing_obj.h"
-#include "battle/bat_sudu.h"
-
-// Hand-off flags and the working state; the balance tables live in balance_tables.cpp.
+// Hand-off flags and the working state; the balance tables live in balance_tables.cpp, and the
+// current battle's sides and turn order, whose types are the battle's, in battle/dangqian_zhandou.cpp.
 
 std::atomic<int32_t> globe::ad_int{-1};
 std::string globe::ad_string;
@@ -17,9 +15,6 @@ lv::Control* globe::huihe_txt = nullptr;
 lv::Control* globe::rizhi_txt = nullptr;
 int32_t globe::huihe_int = 0;
 std::vector<lv::Control*> globe::list_battle_player;
-std::vector<shuxing_obj> globe::list_players;
-std::vector<shuxing_obj> globe::list_enemys;
-std::vector<bat_sudu> globe::list_bat_sudu_sz;
 std::vector<lv::Control*> globe::list_battle_text;
 std::vector<wupin_gouzao> globe::wupin_gouzao_sz;
 std::vector<juese_gouzao> globe::juese_gouzao_sz;

@@ -26,7 +26,13 @@ void globe::chushihua_zhuangtai() {
   };
   jineng_str_sz.assign(table);
 
-  list_zt_addsz = {3, 5, 6, 9, 11, 12, 13, 14, 15};     // run out after some rounds
-  list_zt_fumian_sz = {0, 3, 4, 6, 8, 9, 10, 15, 14};   // negative: a cleanse removes them
-  list_zt_kongzhi_sz = {0, 4, 6, 10};                   // control: the bearer loses its action
+  namespace z = zhuangtai_id;
+  // Run out after some rounds.
+  list_zt_addsz = {z::no_revive, z::reduction, z::imprison, z::poison, z::shield,
+                   z::attack_up, z::armour_break, z::bleed,     z::silence};
+  // Negative: a cleanse removes them.
+  list_zt_fumian_sz = {z::stun,   z::no_revive, z::sleep,   z::imprison, z::plague,
+                       z::poison, z::freeze,    z::silence, z::bleed};
+  // Control: the bearer loses its action.
+  list_zt_kongzhi_sz = {z::stun, z::sleep, z::imprison, z::freeze};
 }

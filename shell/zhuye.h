@@ -209,7 +209,7 @@ class zhuye {
 
   // ---- Adventure: hero stats (adventure/shuxing_jisuan.cpp) -----------------------------
   // A combatant from a hero record: sty 0 the player's (with this controller's inscriptions
-  // and emblems), 1 an enemy. The type is adventure/shuxing_obj.h.
+  // and emblems), 1 an enemy. The type is battle/shuxing_obj.h.
   struct shuxing_obj shuxing_jisuan(const juese& jobj, int32_t sty) const;
   static int32_t leveltoxingxing(int32_t sz);
 

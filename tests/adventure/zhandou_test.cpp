@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "adventure/adventure_rig.h"
-#include "adventure/shuxing_obj.h"
+#include "battle/shuxing_obj.h"
 #include "battle/bat_sudu.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "adventure/shuxing_obj.h"
+#include "battle/shuxing_obj.h"
 #include "battle/bat_sudu.h"
 #include "battle/battle.h"
 #include "battle/kaizhan.h"

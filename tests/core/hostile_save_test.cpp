@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "adventure/shuxing_obj.h"
+#include "battle/shuxing_obj.h"
 #include "core/record_schema.h"
 #include "shell/game_rig.h"
 
