@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "adventure/shuxing_obj.h"
+#include "battle/shuxing_obj.h"
 #include "catalogue/globe.h"
 #include "engine/host.h"
 #include "shell/game_entry.h"
