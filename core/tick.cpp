@@ -36,6 +36,7 @@ void zhuye::time_dis() {
 }
 
 void zhuye::FixedUpdate() {
+  ziyuan_dis();
   if (globe::jiesuan != -1) {
     const int32_t result = globe::jiesuan;
     globe::jiesuan = -1;

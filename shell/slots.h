@@ -244,6 +244,9 @@ inline constexpr Text sweep_message{52};
 inline constexpr Text sweep_action{53};
 inline constexpr Text age_result{54};
 inline constexpr Text backup_none{145};
+inline constexpr Text top_crystals{150};  // our own: the top bar's resources
+inline constexpr Text top_gold{151};
+inline constexpr Text top_exp{152};
 inline constexpr Text backup_confirm_message{146};
 inline constexpr Text hero_page{120};  // hero tab: "page/pages"
 // Our own: the bag's empty line and the item panel's count.

@@ -150,6 +150,9 @@ class zhuye {
   std::vector<int32_t> beifen_hang;  // list row -> backup slot
   std::optional<CundangBao> beifen_daiding;  // the save the confirmation would restore
 
+  // ---- Shell: the top bar's resources (shell/top_bar.cpp) ---------------------------------
+  void ziyuan_dis();  // crystals, gold and experience, through int_str; each tick, when they change
+
   // ---- Shell: the Back key and the app's lifecycle (shell/back_key.cpp) -------------------
   // Closes the topmost open panel the way the player would, or asks whether to quit.
   void fanhui();
