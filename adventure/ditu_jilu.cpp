@@ -86,7 +86,7 @@ void zhuye::chongzai_ditu() {
     }
   }
   add_ditu_bat(*d, 1, "进入战斗", {1, 2});
-  JsonSaveLoadModule::SaveData(data, "save.json");
+  JsonSaveLoadModule::SaveData(data);
 }
 
 void zhuye::ditu_weihu() {

@@ -107,7 +107,7 @@ void zhuye::ditu_click(int32_t sz, int32_t dian) {
     if (saodang) {
       x.battle = -1;
     } else {
-      JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+      JsonSaveLoadModule::SaveData(wp_data);
       text_dis_f("获得:" + x.name);
       add_xinxi_dis("获得:" + x.name);
     }
@@ -131,13 +131,13 @@ void zhuye::ditu_click(int32_t sz, int32_t dian) {
       x.battle = -1;
       return;
     }
-    JsonSaveLoadModule::SaveData(zhuangbei_data, "zhuangbei.json");
-    JsonSaveLoadModule::SaveData(data, "save.json");
+    JsonSaveLoadModule::SaveData(zhuangbei_data);
+    JsonSaveLoadModule::SaveData(data);
     ditu_dis();
     return;
   }
   if (!saodang) {
-    JsonSaveLoadModule::SaveData(data, "save.json");
+    JsonSaveLoadModule::SaveData(data);
     ditu_dis();
   }
 }

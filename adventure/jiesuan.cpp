@@ -47,7 +47,7 @@ void zhuye::jiesuan(int32_t sz) {
     }
     zhandou_ditu = zhandou_jiedian = -1;
     ditu_dis();
-    JsonSaveLoadModule::SaveData(data, "save.json");
+    JsonSaveLoadModule::SaveData(data);
     if (auto* t = text(slot::txt::result_message))
       t->text = data.ditu_in + 1 == static_cast<int32_t>(data.ditu_sz.size())
                     ? "恭喜你,通关啦,您可以继续游玩,也可以重新开始,如果您觉得好玩可以关注一下最新更新,作者会出新的地图和隐藏角色."

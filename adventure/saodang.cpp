@@ -45,9 +45,9 @@ void zhuye::sandang_send(int32_t dint, float i) {
     if (d.shuaxin_time < T) {
       for (int32_t n = 0; n < static_cast<int32_t>(d.ditu_xj.size()); ++n) ditu_click(n, 1);
       ditu_dis();
-      JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
-      JsonSaveLoadModule::SaveData(zhuangbei_data, "zhuangbei.json");
-      JsonSaveLoadModule::SaveData(data, "save.json");
+      JsonSaveLoadModule::SaveData(wp_data);
+      JsonSaveLoadModule::SaveData(zhuangbei_data);
+      JsonSaveLoadModule::SaveData(data);
       add_xinxi_dis(name + "扫荡完毕!");
     } else {
       add_xinxi_dis(name + "还在刷新!");

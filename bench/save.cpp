@@ -34,13 +34,13 @@ void raw_write(const fs::path& dir, const std::string& bytes) {
 
 // `change(i)` makes the record differ from the last one written, as every real save does.
 template <class Record, class Change>
-void paired(benchmark::State& state, Game& g, Record& record, const std::string& name, Change change) {
+void paired(benchmark::State& state, Game& g, Record& record, Change change) {
   double game = 0, disk = 0, raw = 0;
   int64_t n = 0;
   for (auto _ : state) {
     change(n);
     auto t0 = Clock::now();
-    JsonSaveLoadModule::SaveData(record, name);
+    JsonSaveLoadModule::SaveData(record);
     game += ms_since(t0);
     disk += ms_since(t0);
     const std::string bytes = lv::json::write(record);
@@ -60,7 +60,7 @@ void paired(benchmark::State& state, Game& g, Record& record, const std::string&
 
 void SaveJson(benchmark::State& state) {
   Game g;
-  paired(state, g, g.z->data, "save.json", [&](int64_t i) { g.z->data.ditu_in = static_cast<int32_t>(i % 2); });
+  paired(state, g, g.z->data, [&](int64_t i) { g.z->data.ditu_in = static_cast<int32_t>(i % 2); });
 }
 BENCHMARK(SaveJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -69,7 +69,7 @@ void JueseJsonFiveHundred(benchmark::State& state) {
   auto& j = *g.z->juese_data;
   for (int i = 1; i < 500; ++i) j.juese_sz.push_back({.level = 100 + i, .xingxing = i % 10, .jid = i % 15, .id = i, .juexing = i % 3});
   j.max_id = 500;
-  paired(state, g, j, "juese.json", [&](int64_t i) { j.juese_sz[0].level = 2 + static_cast<int32_t>(i % 2); });
+  paired(state, g, j, [&](int64_t i) { j.juese_sz[0].level = 2 + static_cast<int32_t>(i % 2); });
 }
 BENCHMARK(JueseJsonFiveHundred)->Unit(benchmark::kMillisecond)->UseRealTime();
 

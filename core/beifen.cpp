@@ -1,5 +1,6 @@
 #include "core/beifen.h"
 
+#include "core/record_files.h"
 #include "core/record_schema.h"
 #include "engine/json_io.h"
 
@@ -12,8 +13,10 @@ constexpr int kVersion = 1;
 // Seven files at their own cap, with room for the bundle around them.
 constexpr size_t kMaxBundleBytes = 8 * lv::json::kMaxBytes;
 
-template <class T>
-bool take(const lv::json::Value& files, const char* name, const TableSizes& sizes, T& into, std::string& why) {
+// Record T from its file's entry in the bundle.
+template <SavedRecord T>
+bool take(const lv::json::Value& files, const TableSizes& sizes, T& into, std::string& why) {
+  const char* name = record_file<T>();
   if (!files.contains(name) || !files[name].is_object()) {
     why = std::string(name) + " is missing";
     return false;
@@ -35,13 +38,13 @@ std::string slot_file(int k) { return "backup-" + std::to_string(k) + ".json"; }
 
 std::string write_bundle(const CundangBao& b) {
   lv::json::Ordered files = lv::json::Ordered::object();
-  files["save.json"] = lv::json::to_json(b.data);
-  files["wupin.json"] = lv::json::to_json(b.wp_data);
-  files["nongtian.json"] = lv::json::to_json(b.nongtian_sz);
-  files["time.json"] = lv::json::to_json(b.tima_data);
-  files["juese.json"] = b.juese ? lv::json::to_json(*b.juese) : lv::json::Ordered(nullptr);
-  files["zhuangbei.json"] = lv::json::to_json(b.zhuangbei_data);
-  files["shangdian.json"] = lv::json::to_json(b.shangdian_data);
+  files[record_file<MyData>()] = lv::json::to_json(b.data);
+  files[record_file<wupin_data>()] = lv::json::to_json(b.wp_data);
+  files[record_file<nongtian_data>()] = lv::json::to_json(b.nongtian_sz);
+  files[record_file<time_data>()] = lv::json::to_json(b.tima_data);
+  files[record_file<juese_data>()] = b.juese ? lv::json::to_json(*b.juese) : lv::json::Ordered(nullptr);
+  files[record_file<zhuangbei_data>()] = lv::json::to_json(b.zhuangbei_data);
+  files[record_file<shangdian_data>()] = lv::json::to_json(b.shangdian_data);
   lv::json::Ordered o = lv::json::Ordered::object();
   o[kMark] = kVersion;
   o["seq"] = b.seq;
@@ -69,14 +72,14 @@ std::optional<CundangBao> read_bundle(const std::string& text, const TableSizes&
     return std::nullopt;
   }
   const lv::json::Value& f = (*v)["files"];
-  if (!take(f, "save.json", sizes, b.data, why) || !take(f, "wupin.json", sizes, b.wp_data, why) ||
-      !take(f, "nongtian.json", sizes, b.nongtian_sz, why) || !take(f, "time.json", sizes, b.tima_data, why) ||
-      !take(f, "zhuangbei.json", sizes, b.zhuangbei_data, why) ||
-      !take(f, "shangdian.json", sizes, b.shangdian_data, why))
+  if (!take(f, sizes, b.data, why) || !take(f, sizes, b.wp_data, why) ||
+      !take(f, sizes, b.nongtian_sz, why) || !take(f, sizes, b.tima_data, why) ||
+      !take(f, sizes, b.zhuangbei_data, why) ||
+      !take(f, sizes, b.shangdian_data, why))
     return std::nullopt;
-  if (f.contains("juese.json") && !f["juese.json"].is_null()) {
+  if (const char* heroes = record_file<juese_data>(); f.contains(heroes) && !f[heroes].is_null()) {
     b.juese.emplace();
-    if (!take(f, "juese.json", sizes, *b.juese, why)) return std::nullopt;
+    if (!take(f, sizes, *b.juese, why)) return std::nullopt;
   }
   if (b.data.ditu_sz.empty()) {
     why = "save.json holds no maps";

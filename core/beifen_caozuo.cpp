@@ -174,7 +174,7 @@ void zhuye::beifen_queren() {
   shangdian_data = b.shangdian_data;
   baocun_quanbu();
   if (!juese_data)
-    if (lv::FileStore* fs = JsonSaveLoadModule::store()) fs->remove("juese.json");
+    if (lv::FileStore* fs = JsonSaveLoadModule::store()) fs->remove(record_file<::juese_data>());
   // The game goes on from the files, loaded exactly as at start-up.
   reload_youxi();
   text_dis_f("存档已恢复");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record_files.h"
 #include "core/record_schema.h"
 #include "core/save_repair.h"
 #include "engine/files.h"
@@ -38,9 +39,8 @@ class JsonSaveLoadModule {
  public:
   JsonSaveLoadModule() = delete;
 
-  // The seven save files, in the order the full reset deletes them.
-  static constexpr std::array<const char*, 7> kSaveFiles{
-      "save.json", "wupin.json", "nongtian.json", "time.json", "juese.json", "zhuangbei.json", "shangdian.json"};
+  // The seven save files, in the order the full reset deletes them (core/record_files.h).
+  static constexpr std::array<const char*, 7> kSaveFiles = kRecordFiles;
   static constexpr const char* kPlayerIdFile = "kewang.json";
 
   static void use(lv::FileStore* store);
@@ -48,14 +48,18 @@ class JsonSaveLoadModule {
   // Told when a save could not be written (the controller shows it as a notice); also logged.
   static void on_save_failed(std::function<void(const std::string&)> notice);
 
-  template <class T>
-  static bool SaveData(const T& record, const std::string& name) {
-    return save_text(name, lv::json::write(record));
+  // Writes the record to its own file (core/record_files.h). Every write of a record goes
+  // through here.
+  template <SavedRecord T>
+  static bool SaveData(const T& record) {
+    return save_text(record_file<T>(), lv::json::write(record));
   }
 
-  // Logs the full path; a missing file logs "File not found: " + path and gives Absent.
-  template <class T>
-  static LoadResult<T> LoadData(const std::string& name) {
+  // Reads the record from its own file. Logs the full path; a missing file logs
+  // "File not found: " + path and gives Absent.
+  template <SavedRecord T>
+  static LoadResult<T> LoadData() {
+    const std::string name = record_file<T>();
     LoadResult<T> r;
     const std::optional<std::string> text = load_text(name, r.status, r.message);
     if (!text) return r;
@@ -74,10 +78,10 @@ class JsonSaveLoadModule {
   }
 
   // As above, then values that would index outside the tables are repaired.
-  template <class T>
-  static LoadResult<T> LoadData(const std::string& name, const TableSizes& sizes) {
-    LoadResult<T> r = LoadData<T>(name);
-    if (r.found()) note_repairs(name, repair(r.record, sizes), r.repairs);
+  template <SavedRecord T>
+  static LoadResult<T> LoadData(const TableSizes& sizes) {
+    LoadResult<T> r = LoadData<T>();
+    if (r.found()) note_repairs(record_file<T>(), repair(r.record, sizes), r.repairs);
     return r;
   }
 

@@ -16,8 +16,8 @@ TableSizes table_sizes() {
 // Loads one record. A damaged file has been kept aside by the store; the player is told and the
 // record starts from its defaults, exactly as if the file were missing.
 template <class T>
-std::optional<T> load(zhuye& z, const char* file) {
-  LoadResult<T> r = JsonSaveLoadModule::LoadData<T>(file, table_sizes());
+std::optional<T> load(zhuye& z) {
+  LoadResult<T> r = JsonSaveLoadModule::LoadData<T>(table_sizes());
   if (r.status == LoadStatus::Damaged) z.text_dis_f(r.message);
   if (!r.found()) return std::nullopt;
   return std::move(r.record);
@@ -25,8 +25,8 @@ std::optional<T> load(zhuye& z, const char* file) {
 
 // The file's record, or a new one with the defaults; true when the file had it.
 template <class T>
-bool load_into(zhuye& z, const char* file, T& into) {
-  std::optional<T> found = load<T>(z, file);
+bool load_into(zhuye& z, T& into) {
+  std::optional<T> found = load<T>(z);
   into = found ? std::move(*found) : T{};
   return found.has_value();
 }
@@ -48,29 +48,29 @@ void zhuye::reload_chishu() {
 }
 
 void zhuye::reload_time() {
-  const bool found = load_into(*this, "time.json", tima_data);
+  const bool found = load_into(*this, tima_data);
   if (!found) tima_data.time = 10;
   globe::time_js = 10;
   time_dis();
-  if (!found) JsonSaveLoadModule::SaveData(tima_data, "time.json");
+  if (!found) JsonSaveLoadModule::SaveData(tima_data);
 }
 
 void zhuye::reload() {
-  const bool found = load_into(*this, "save.json", data);
+  const bool found = load_into(*this, data);
   const size_t maps = globe::ditu_gouzao_sz.size();
   if (!found || data.ditu_sz.size() < maps) {
     for (size_t i = data.ditu_sz.size(); i < maps; ++i) data.ditu_sz.push_back(xin_ditu(static_cast<int32_t>(i)));
-    JsonSaveLoadModule::SaveData(data, "save.json");
+    JsonSaveLoadModule::SaveData(data);
   }
   ditu_dis();
 }
 
 void zhuye::reload_wp() {
-  if (!load_into(*this, "wupin.json", wp_data)) JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  if (!load_into(*this, wp_data)) JsonSaveLoadModule::SaveData(wp_data);
 }
 
 void zhuye::reload_juese() {
-  juese_data = load<::juese_data>(*this, "juese.json");
+  juese_data = load<::juese_data>(*this);
   if (juese_data) return;
   // The choice shows the catalogue's first three heroines: portrait image 1, class icon image 2,
   // name text 0.
@@ -84,17 +84,17 @@ void zhuye::reload_juese() {
 }
 
 void zhuye::reload_nongtian() {
-  load_into(*this, "nongtian.json", nongtian_sz);
+  load_into(*this, nongtian_sz);
   while (nongtian_sz.chengjiu_sz.size() < globe::list_chengjiu.size()) nongtian_sz.chengjiu_sz.push_back(1);
-  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+  JsonSaveLoadModule::SaveData(nongtian_sz);
 }
 
 void zhuye::reload_zhuangbei() {
-  if (!load_into(*this, "zhuangbei.json", zhuangbei_data)) JsonSaveLoadModule::SaveData(zhuangbei_data, "zhuangbei.json");
+  if (!load_into(*this, zhuangbei_data)) JsonSaveLoadModule::SaveData(zhuangbei_data);
 }
 
 void zhuye::reload_shangdian() {
-  if (load_into(*this, "shangdian.json", shangdian_data)) return;
+  if (load_into(*this, shangdian_data)) return;
   shangdian_data.shuijing += 5000;
   shangdian_shuaxin();
 }

@@ -47,7 +47,7 @@ void zhuye::FixedUpdate() {
     int_50 = 0;
     if (tima_data.time < INT32_MAX) ++tima_data.time;
     time_dis();
-    JsonSaveLoadModule::SaveData(tima_data, "time.json");
+    JsonSaveLoadModule::SaveData(tima_data);
     ditu_daojishi();
     nongtian_bu();
     beifen_jishi();
@@ -60,11 +60,11 @@ void zhuye::FixedUpdate() {
       globe::ad_int = -1;
       shangdian_data.shuijing = shangdian_data.shuijing > INT32_MAX - 50000 ? INT32_MAX : shangdian_data.shuijing + 50000;
       set_text(text(slot::txt::crystal_count), 0, globe::int_str(shangdian_data.shuijing));
-      JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
+      JsonSaveLoadModule::SaveData(shangdian_data);
     } else if (globe::ad_string == "saodang") {
       globe::ad_int = -1;
       shangdian_data.gg = 1;
-      JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
+      JsonSaveLoadModule::SaveData(shangdian_data);
     } else {
       // A reward nobody asked for: drop it rather than post "gain" on every tick.
       lv::log::warn("rewarded ad paid for an unknown reward \"" + globe::ad_string + "\"; nothing granted");
@@ -96,7 +96,7 @@ void zhuye::nongtian_bu() {
   ++nt_int_10;
   if (auto* bar = image(slot::img::farm_progress)) bar->scale = {static_cast<float>(nt_int_10) / kHarvestEvery, 1, 1};
   if (nt_int_10 >= kHarvestEvery) shouhuo();
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(wp_data);
 }
 
 void zhuye::shouhuo() {

@@ -96,8 +96,8 @@ void zhuye::chuangjian_send() {
   nongtian_sz.nongtian_sz.push_back({.level = 1, .style = chuangjian_int == 1 ? 1 : 0});
   panel_dis(button(slot::but::farm_create_dialog), 0);
   tian_dis();
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
-  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+  JsonSaveLoadModule::SaveData(wp_data);
+  JsonSaveLoadModule::SaveData(nongtian_sz);
 }
 
 void zhuye::nongtian_shengji(int32_t sz) {
@@ -118,8 +118,8 @@ void zhuye::nongtian_shengji(int32_t sz) {
   ++t.level;
   panel_dis(button(slot::but::farm_create_dialog), 0);
   if (static_cast<size_t>(sz) < list_button_nongtian_sz.size()) nongtian_wenzi(list_button_nongtian_sz[sz], t);
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
-  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+  JsonSaveLoadModule::SaveData(wp_data);
+  JsonSaveLoadModule::SaveData(nongtian_sz);
 }
 
 int32_t zhuye::sheng1ji(int32_t sz) {
@@ -151,8 +151,8 @@ void zhuye::zhineng_shengji() {
     if (n == 0 && sheng1ji(top) == 0) break;
   }
   tian_dis();
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
-  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+  JsonSaveLoadModule::SaveData(wp_data);
+  JsonSaveLoadModule::SaveData(nongtian_sz);
   text_dis_f("智能升级农田完毕");
 }
 
@@ -172,5 +172,5 @@ void zhuye::nongtian_jiancha() {
     plots[i].level = fixed;
     changed = true;
   }
-  if (changed) JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
+  if (changed) JsonSaveLoadModule::SaveData(nongtian_sz);
 }

@@ -32,7 +32,7 @@ void zhuye::shangdian_shuaxin() {
     offer.zhekou = ret_zhekou();
     shop.sp_sz.push_back(offer);
   }
-  JsonSaveLoadModule::SaveData(shop, "shangdian.json");
+  JsonSaveLoadModule::SaveData(shop);
 }
 
 void zhuye::shangpin_dis() {

@@ -67,12 +67,12 @@ void zhuye::shangzhen_click(int32_t sz) {
     *at = -1;
   }
   shangzhen_dis();
-  JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
+  JsonSaveLoadModule::SaveData(*juese_data);
 }
 
 void zhuye::qingkong_shangzhen() {
   if (!juese_data) return;
   juese_data->shangzheng.fill(-1);
   shangzhen_dis();
-  JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
+  JsonSaveLoadModule::SaveData(*juese_data);
 }

@@ -11,6 +11,6 @@ void zhuye::xuanze_juese(int32_t sz) {
   j.juese_sz.push_back({.level = 2, .xingxing = 3, .jid = sz, .id = j.max_id, .juexing = 0});
   j.max_id += 1;
   juese_data = std::move(j);
-  JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
+  JsonSaveLoadModule::SaveData(*juese_data);
   panel_dis(button(slot::but::starter_panel), 0);
 }

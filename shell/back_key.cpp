@@ -60,11 +60,11 @@ void zhuye::fanhui() {
 }
 
 void zhuye::baocun_quanbu() {
-  JsonSaveLoadModule::SaveData(data, "save.json");
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
-  JsonSaveLoadModule::SaveData(nongtian_sz, "nongtian.json");
-  JsonSaveLoadModule::SaveData(tima_data, "time.json");
-  if (juese_data) JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
-  JsonSaveLoadModule::SaveData(zhuangbei_data, "zhuangbei.json");
-  JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
+  JsonSaveLoadModule::SaveData(data);
+  JsonSaveLoadModule::SaveData(wp_data);
+  JsonSaveLoadModule::SaveData(nongtian_sz);
+  JsonSaveLoadModule::SaveData(tima_data);
+  if (juese_data) JsonSaveLoadModule::SaveData(*juese_data);
+  JsonSaveLoadModule::SaveData(zhuangbei_data);
+  JsonSaveLoadModule::SaveData(shangdian_data);
 }

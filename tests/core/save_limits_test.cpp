@@ -33,12 +33,12 @@ TEST_F(Store, TheFullestRecordsPlayMakesComeBackWhole) {
   for (int32_t id = 0; id < kJueseIdShangxian; ++id)
     j.juese_sz.push_back({.level = 600, .xingxing = 12, .jid = 14, .id = id, .juexing = 2147483647});
   j.max_id = kJueseIdShangxian;
-  ASSERT_TRUE(JsonSaveLoadModule::SaveData(z, "zhuangbei.json"));
-  ASSERT_TRUE(JsonSaveLoadModule::SaveData(j, "juese.json"));
-  const LoadResult<zhuangbei_data> zb = JsonSaveLoadModule::LoadData<zhuangbei_data>("zhuangbei.json");
+  ASSERT_TRUE(JsonSaveLoadModule::SaveData(z));
+  ASSERT_TRUE(JsonSaveLoadModule::SaveData(j));
+  const LoadResult<zhuangbei_data> zb = JsonSaveLoadModule::LoadData<zhuangbei_data>();
   ASSERT_EQ(zb.status, LoadStatus::Found) << zb.message;
   EXPECT_TRUE(zb.record == z);
-  const LoadResult<juese_data> js = JsonSaveLoadModule::LoadData<juese_data>("juese.json");
+  const LoadResult<juese_data> js = JsonSaveLoadModule::LoadData<juese_data>();
   ASSERT_EQ(js.status, LoadStatus::Found) << js.message;
   EXPECT_TRUE(js.record == j);
 }
@@ -49,7 +49,7 @@ TEST_F(Store, ManyRepairsOfOneKindLogOneLine) {
   text += R"({"wid": 99, "count": 1}]})";
   ASSERT_TRUE(fs.write("wupin.json", text));
   ::testing::internal::CaptureStderr();
-  const LoadResult<wupin_data> r = JsonSaveLoadModule::LoadData<wupin_data>("wupin.json", TableSizes{});
+  const LoadResult<wupin_data> r = JsonSaveLoadModule::LoadData<wupin_data>(TableSizes{});
   const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(r.status, LoadStatus::Found);
   ASSERT_EQ(r.record.wupin_sz.size(), 2u);
@@ -66,7 +66,7 @@ TEST_F(Store, AFileOfMoreValuesThanAnySaveIsRefusedBeforeItIsBuilt) {
   text += "[]]}";
   ASSERT_TRUE(fs.write("zhuangbei.json", text));
   ::testing::internal::CaptureStderr();
-  const LoadResult<zhuangbei_data> r = JsonSaveLoadModule::LoadData<zhuangbei_data>("zhuangbei.json");
+  const LoadResult<zhuangbei_data> r = JsonSaveLoadModule::LoadData<zhuangbei_data>();
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.status, LoadStatus::Damaged);
   EXPECT_NE(log.find("more than"), std::string::npos) << log.substr(0, 2000);
@@ -79,7 +79,7 @@ TEST_F(Store, ManyWronglyTypedValuesGiveAShortReport) {
   text += R"("x"]})";
   ASSERT_TRUE(fs.write("zhuangbei.json", text));
   ::testing::internal::CaptureStderr();
-  const LoadResult<zhuangbei_data> r = JsonSaveLoadModule::LoadData<zhuangbei_data>("zhuangbei.json");
+  const LoadResult<zhuangbei_data> r = JsonSaveLoadModule::LoadData<zhuangbei_data>();
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.status, LoadStatus::Damaged);
   EXPECT_NE(log.find("and 99996 more"), std::string::npos) << log.substr(0, 2000);
@@ -104,7 +104,7 @@ TEST_F(Store, WhatIsNotARegularFileIsKeptAsideNeverWrittenThrough) {
     std::filesystem::create_directory(tmp.dir);
     c.plant(p);
     ::testing::internal::CaptureStderr();
-    const LoadResult<time_data> r = JsonSaveLoadModule::LoadData<time_data>("time.json");
+    const LoadResult<time_data> r = JsonSaveLoadModule::LoadData<time_data>();
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.status, LoadStatus::Damaged) << c.what;
     EXPECT_FALSE(r.message.empty()) << c.what;
@@ -112,7 +112,7 @@ TEST_F(Store, WhatIsNotARegularFileIsKeptAsideNeverWrittenThrough) {
     const auto names = tmp.names();
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.rfind("time.json.bad-", 0) == 0; }))
         << c.what;
-    ASSERT_TRUE(JsonSaveLoadModule::SaveData(time_data{.time = 5}, "time.json")) << c.what;
+    ASSERT_TRUE(JsonSaveLoadModule::SaveData(time_data{.time = 5})) << c.what;
     EXPECT_EQ(fs.entry("time.json"), lv::FileStore::Entry::Regular) << c.what;
   }
 }
@@ -122,7 +122,7 @@ TEST_F(Store, AFailingDiskIsToldOncePerRunOfFailuresAndLoggedWithBackOff) {
   int notices = 0;
   JsonSaveLoadModule::on_save_failed([&](const std::string&) { ++notices; });
   ::testing::internal::CaptureStderr();
-  for (int i = 0; i < 100; ++i) EXPECT_FALSE(JsonSaveLoadModule::SaveData(time_data{.time = i}, "time.json"));
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(JsonSaveLoadModule::SaveData(time_data{.time = i}));
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(count(log, "ERROR cannot save time.json"), 7u) << log;  // failures 1, 2, 4 ... 64
@@ -131,10 +131,10 @@ TEST_F(Store, AFailingDiskIsToldOncePerRunOfFailuresAndLoggedWithBackOff) {
   // is told again.
   std::filesystem::remove_all(tmp.dir + "/time.json");
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(JsonSaveLoadModule::SaveData(time_data{.time = 1}, "time.json"));
+  EXPECT_TRUE(JsonSaveLoadModule::SaveData(time_data{.time = 1}));
   std::filesystem::remove(tmp.dir + "/time.json");
   std::filesystem::create_directories(tmp.dir + "/time.json/x");
-  EXPECT_FALSE(JsonSaveLoadModule::SaveData(time_data{.time = 2}, "time.json"));
+  EXPECT_FALSE(JsonSaveLoadModule::SaveData(time_data{.time = 2}));
   log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("saved time.json again after 100 failed attempts"), std::string::npos) << log;
   EXPECT_EQ(notices, 2);

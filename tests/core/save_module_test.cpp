@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "core/json_save_load_module.h"
 #include "engine/log.h"
@@ -59,7 +60,8 @@ shangdian_data sample_shop() {
 template <class T>
 void check_golden(lv::FileStore& fs, const std::string& name, const T& sample) {
   SCOPED_TRACE(name);
-  ASSERT_TRUE(JsonSaveLoadModule::SaveData(sample, name));
+  ASSERT_EQ(record_file<T>(), name);  // each record type has its own file of the save format
+  ASSERT_TRUE(JsonSaveLoadModule::SaveData(sample));
   const std::string written = *fs.read(name);
   if (std::getenv("LUMIVAR_WRITE_GOLDEN")) {
     std::ofstream(golden_path(name), std::ios::binary) << written;
@@ -67,7 +69,7 @@ void check_golden(lv::FileStore& fs, const std::string& name, const T& sample) {
   }
   EXPECT_EQ(written, slurp(golden_path(name)));
   ASSERT_TRUE(fs.write(name, slurp(golden_path(name))));
-  const LoadResult<T> back = JsonSaveLoadModule::LoadData<T>(name);
+  const LoadResult<T> back = JsonSaveLoadModule::LoadData<T>();
   ASSERT_EQ(back.status, LoadStatus::Found) << back.message;
   EXPECT_TRUE(back.record == sample);
 }
@@ -82,9 +84,18 @@ TEST_F(SaveDir, FilesMatchTheirGoldenLayout) {
   check_golden(fs, "shangdian.json", sample_shop());
 }
 
+// Only the seven record types have a file, each its own: saving anything else does not compile.
+static_assert(!SavedRecord<ditu> && !SavedRecord<juese> && !SavedRecord<std::string>);
+static_assert([] {
+  for (size_t i = 0; i < kRecordFiles.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (std::string_view(kRecordFiles[i]) == kRecordFiles[j]) return false;
+  return kRecordFiles.size() == 7;
+}());
+
 TEST_F(SaveDir, MissingFileIsAbsentAndLogged) {
   ::testing::internal::CaptureStderr();
-  const LoadResult<time_data> r = JsonSaveLoadModule::LoadData<time_data>("time.json");
+  const LoadResult<time_data> r = JsonSaveLoadModule::LoadData<time_data>();
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.status, LoadStatus::Absent);
   EXPECT_TRUE(r.record == time_data{});
@@ -104,14 +115,14 @@ TEST_F(SaveDir, DamagedFileIsKeptAsideAndTheOthersStillLoad) {
       std::string(100000, '[') + std::string(100000, ']'),
       std::string(lv::json::kMaxBytes + 1, ' '),
   };
-  ASSERT_TRUE(JsonSaveLoadModule::SaveData(sample_clock(), "time.json"));
+  ASSERT_TRUE(JsonSaveLoadModule::SaveData(sample_clock()));
   int n = 0;
   for (const std::string& text : cases) {
     SCOPED_TRACE(n++);
     ASSERT_TRUE(fs.write("wupin.json", text));
     const int warnings = lv::log::warning_count();
     ::testing::internal::CaptureStderr();
-    const LoadResult<wupin_data> r = JsonSaveLoadModule::LoadData<wupin_data>("wupin.json");
+    const LoadResult<wupin_data> r = JsonSaveLoadModule::LoadData<wupin_data>();
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.status, LoadStatus::Damaged);
     EXPECT_TRUE(r.record == wupin_data{});
@@ -125,7 +136,7 @@ TEST_F(SaveDir, DamagedFileIsKeptAsideAndTheOthersStillLoad) {
     EXPECT_TRUE(fs.read(aside, nullptr, text.size()) == text) << "the damaged file is kept byte for byte";
     EXPECT_NE(r.message.find(aside), std::string::npos) << r.message;
     ASSERT_TRUE(fs.rename(aside, "seen" + std::to_string(n)));
-    EXPECT_TRUE(JsonSaveLoadModule::LoadData<time_data>("time.json").record == sample_clock());
+    EXPECT_TRUE(JsonSaveLoadModule::LoadData<time_data>().record == sample_clock());
   }
 }
 
@@ -143,8 +154,8 @@ TEST_F(SaveDir, DamagedFileThatCannotMoveIsNeverOverwritten) {
   std::string notice;
   JsonSaveLoadModule::on_save_failed([&](const std::string& m) { notice = m; });
   ::testing::internal::CaptureStderr();
-  const LoadResult<juese_data> r = JsonSaveLoadModule::LoadData<juese_data>("juese.json");
-  const bool saved = JsonSaveLoadModule::SaveData(sample_heroes(), "juese.json");
+  const LoadResult<juese_data> r = JsonSaveLoadModule::LoadData<juese_data>();
+  const bool saved = JsonSaveLoadModule::SaveData(sample_heroes());
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.status, LoadStatus::Damaged);
   EXPECT_FALSE(r.message.empty());
@@ -158,7 +169,7 @@ TEST_F(SaveDir, FailedSaveTellsThePlayer) {
   std::string notice;
   JsonSaveLoadModule::on_save_failed([&](const std::string& m) { notice = m; });
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(JsonSaveLoadModule::SaveData(sample_clock(), "time.json"));
+  EXPECT_FALSE(JsonSaveLoadModule::SaveData(sample_clock()));
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(notice.find("time.json"), std::string::npos);
   EXPECT_NE(log.find("ERROR cannot save time.json"), std::string::npos) << log;
@@ -167,7 +178,7 @@ TEST_F(SaveDir, FailedSaveTellsThePlayer) {
 TEST_F(SaveDir, OutOfTableValuesAreRepairedOnLoad) {
   ASSERT_TRUE(fs.write("nongtian.json", R"({"nongtian_sz": [{"level": 1, "style": 5}], "mingwen": [3, 2]})"));
   ::testing::internal::CaptureStderr();
-  const LoadResult<nongtian_data> r = JsonSaveLoadModule::LoadData<nongtian_data>("nongtian.json", TableSizes{});
+  const LoadResult<nongtian_data> r = JsonSaveLoadModule::LoadData<nongtian_data>(TableSizes{});
   const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(r.status, LoadStatus::Found);
   EXPECT_EQ(r.record.mingwen, (std::array<int32_t, 5>{3, 2, 0, 0, 0}));
