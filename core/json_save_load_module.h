@@ -54,6 +54,9 @@ class JsonSaveLoadModule {
   static bool SaveData(const T& record) {
     return save_text(record_file<T>(), lv::json::write(record));
   }
+  // A save names no file: it follows from the record's type.
+  template <class T>
+  static bool SaveData(const T& record, const std::string& name) = delete;
 
   // Reads the record from its own file. Logs the full path; a missing file logs
   // "File not found: " + path and gives Absent.

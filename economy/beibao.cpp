@@ -170,14 +170,14 @@ void zhuye::wupin_sy() {
   if (s.wid == kNongtianShi) {
     const int32_t n = shiyong_shu(s.count);
     shop.nt_add = jia32(shop.nt_add, n);
-    JsonSaveLoadModule::SaveData(shop, "shangdian.json");
+    JsonSaveLoadModule::SaveData(shop);
     text_dis_f("农田最大等级提升:" + std::to_string(n) + "级");
     wupin_jian(kNongtianShi, n);
   } else if (s.wid == kShuijingDai) {
     const int32_t n = shiyong_shu(s.count);
     const int64_t gain = static_cast<int64_t>(n) * kShuijingMeiDai;
     shop.shuijing = jia32(shop.shuijing, gain);
-    JsonSaveLoadModule::SaveData(shop, "shangdian.json");
+    JsonSaveLoadModule::SaveData(shop);
     text_dis_f("获得水晶:" + std::to_string(gain));
     wupin_jian(kShuijingDai, n);
   } else if (s.wid == kShouyiBao) {
@@ -200,6 +200,6 @@ void zhuye::wupin_sy() {
     }
   }
   wupin_dis();
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(wp_data);
   panel_dis(button(slot::but::item_panel), 0);
 }
