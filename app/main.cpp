@@ -22,12 +22,14 @@ namespace {
 
 const char* kUsage =
     "usage: lumivar [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene FILE] [--shiming]\n"
+    "               [--show-redraws]\n"
     "  --headless       run without a window (off-screen 1080x1920 canvas)\n"
     "  --script FILE    run the commands in FILE, one a line, then exit\n"
     "  --data-dir DIR   keep the save files in DIR instead of the user's data folder\n"
     "  --seed N         seed the random source with N (a whole number) for a repeatable run\n"
     "  --scene FILE     load this scene file instead of the game's own\n"
-    "  --shiming        run age verification at start-up (settings.json can turn it on too)\n";
+    "  --shiming        run age verification at start-up (settings.json can turn it on too)\n"
+    "  --show-redraws   outline in every screenshot the regions redrawn since the one before\n";
 
 int usage(const std::string& problem) {
   std::fprintf(stderr, "lumivar: %s\n%s", problem.c_str(), kUsage);
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
       if (!value(opt.script)) return usage("--script needs a file");
     } else if (a == "--data-dir") {
       if (!value(opt.data_dir)) return usage("--data-dir needs a folder");
+    } else if (a == "--show-redraws") {
+      opt.show_redraws = true;
     } else if (a == "--scene") {
       if (!value(opt.scene)) return usage("--scene needs a file");
     } else if (a == "--seed") {

@@ -78,17 +78,21 @@ void frames(benchmark::State& state, Game& g, Step step) {
   ratios(state, total / static_cast<double>(std::max<int64_t>(1, n)));
 }
 
-void MapScreenFrame(benchmark::State& state) {
+// `whole`: every frame repaints the whole canvas, as the first frame does and as frames did
+// before only changed regions were repainted.
+void MapScreenFrame(benchmark::State& state, bool whole) {
   Game g;
   g.keep_shot("map");
   frames(state, g, [&] {
     g.host->tick();
+    if (whole) g.host->redraw_all();
     g.draw();
   });
 }
-BENCHMARK(MapScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MapScreenFrame, changed, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MapScreenFrame, whole, true)->Unit(benchmark::kMillisecond);
 
-void BattleFrameSixAgainstSix(benchmark::State& state) {
+void BattleFrameSixAgainstSix(benchmark::State& state, bool whole) {
   Game g;
   g.start_battle();
   g.host->advance(0);
@@ -97,9 +101,11 @@ void BattleFrameSixAgainstSix(benchmark::State& state) {
   frames(state, g, [&] {
     if (!globe::bating) g.start_battle();  // a battle that ended starts again, on the same screen
     g.host->tick();
+    if (whole) g.host->redraw_all();
     g.draw();
   });
 }
-BENCHMARK(BattleFrameSixAgainstSix)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BattleFrameSixAgainstSix, changed, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BattleFrameSixAgainstSix, whole, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -156,6 +156,7 @@ struct Host::Impl {
     if (awake) SDL_DisableScreenSaver();
     need_fonts();
     canvas = std::make_unique<Canvas>(renderer, fonts, *pictures);
+    canvas->keep_frame_in_texture();
     return true;
   }
 
@@ -402,6 +403,21 @@ bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
 
 int Host::text_renders() const { return impl_->shot_canvas ? impl_->shot_canvas->text_renders() : 0; }
 
+int Host::pictures_rasterised() const {
+  return impl_->shot_canvas ? impl_->shot_canvas->pictures_rasterised() : 0;
+}
+
+std::vector<Host::PixelRect> Host::redrawn() const {
+  std::vector<PixelRect> out;
+  if (impl_->shot_canvas)
+    for (const SDL_Rect& r : impl_->shot_canvas->redrawn()) out.push_back({r.x, r.y, r.w, r.h});
+  return out;
+}
+
+void Host::redraw_all() {
+  if (impl_->shot_canvas) impl_->shot_canvas->redraw_all();
+}
+
 namespace {
 
 // An SDL stream that collects what is written to it, so the picture is encoded in memory and
@@ -427,11 +443,27 @@ SDL_RWops* memory_sink(std::string& into) {
 }  // namespace
 
 bool Host::save_png(const std::string& path, std::string& err) {
-  std::vector<uint32_t> ignored;
-  if (!snapshot(ignored, err)) return false;
+  if (!draw_shot(err)) return false;
+  SDL_Surface* out = impl_->shot_surface;
+  if (opt_.show_redraws) {
+    // The outlines go on a copy: the kept frame stays as drawn.
+    out = SDL_DuplicateSurface(impl_->shot_surface);
+    if (!out) {
+      err = std::string("cannot copy the canvas: ") + SDL_GetError();
+      return false;
+    }
+    const Uint32 red = SDL_MapRGB(out->format, 255, 0, 64);
+    for (const SDL_Rect& r : impl_->shot_canvas->redrawn()) {
+      constexpr int k = 3;
+      const SDL_Rect edges[4] = {{r.x, r.y, r.w, k}, {r.x, r.y + r.h - k, r.w, k}, {r.x, r.y, k, r.h}, {r.x + r.w - k, r.y, k, r.h}};
+      for (const SDL_Rect& e : edges) SDL_FillRect(out, &e, red);
+    }
+  }
   std::string png;
   SDL_RWops* sink = memory_sink(png);
-  if (!sink || IMG_SavePNG_RW(impl_->shot_surface, sink, 1) != 0) {
+  const bool encoded = sink && IMG_SavePNG_RW(out, sink, 1) == 0;
+  if (out != impl_->shot_surface) SDL_FreeSurface(out);
+  if (!encoded) {
     err = "cannot encode " + path + ": " + IMG_GetError();
     return false;
   }
@@ -514,6 +546,10 @@ int Host::run() {
         if (app_event(e)) continue;
         float x = 0, y = 0;
         switch (e.type) {
+          case SDL_RENDER_TARGETS_RESET:
+          case SDL_RENDER_DEVICE_RESET:
+            impl_->canvas->redraw_all();  // the kept frame is gone with its texture
+            break;
           case SDL_QUIT:
             quit_ = true;
             break;

@@ -31,6 +31,7 @@ struct HostOptions {
   std::string scene = "";  // empty: the repository's assets/scene/main.json
   std::string assets_dir;  // empty: the repository's assets/ (pictures are in its pictures/)
   int window_w = 540, window_h = 960;
+  bool show_redraws = false;  // pictures of the screen outline the regions redrawn since the last one
 };
 
 // What the system tells an app about its life on a phone (and a desktop, where it is rarer).
@@ -80,6 +81,15 @@ class Host {
   bool snapshot(std::vector<uint32_t>& pixels, std::string& err);
   // How many times the off-screen canvas has drawn a text into a texture (texts are cached).
   int text_renders() const;
+  // How many pictures the off-screen canvas has rasterised or decoded (once per size drawn at).
+  int pictures_rasterised() const;
+  // The regions the last drawing of the off-screen canvas repainted, in its pixels.
+  struct PixelRect {
+    int x, y, w, h;
+  };
+  std::vector<PixelRect> redrawn() const;
+  // The next drawing of the off-screen canvas repaints all of it (a whole frame, as the first is).
+  void redraw_all();
 
   // The input field that typed text goes to (set by tapping one), or null.
   Control* focused() const;

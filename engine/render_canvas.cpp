@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/host.h"
 #include "engine/render_shapes.h"
@@ -11,18 +12,92 @@
 namespace lv {
 
 namespace {
+
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+const SDL_Color kBars{0, 0, 0, 255};
+const SDL_Color kGround{20, 20, 26, 255};  // the canvas under every control
+constexpr int kMaxCovers = 24;             // opaque rectangles looked at when culling
+constexpr long kMinCover = 64 * 64;        // smaller opaque things hide too little to be worth it
+constexpr size_t kMaxRegions = 16;
+
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  Hash& add(uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return *this;
+  }
+  Hash& add(const SDL_Rect& r) { return add(static_cast<uint32_t>(r.x)).add(static_cast<uint32_t>(r.y)).add(static_cast<uint32_t>(r.w)).add(static_cast<uint32_t>(r.h)); }
+  Hash& add(SDL_Color c) { return add(static_cast<uint64_t>(c.r) | c.g << 8 | c.b << 16 | static_cast<uint64_t>(c.a) << 24); }
+};
+
+long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// Few regions, none overlapping another: overlapping or nearby ones are joined while the join
+// costs no more than the two apart; past kMaxRegions the cheapest joins are made.
+void merge_regions(std::vector<SDL_Rect>& rs) {
+  rs.erase(std::remove_if(rs.begin(), rs.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }), rs.end());
+  if (rs.size() > 256) {
+    SDL_Rect all = rs[0];
+    for (const SDL_Rect& r : rs) all = unite(all, r);
+    rs.assign(1, all);
+    return;
+  }
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < rs.size() && !joined; ++i)
+      for (size_t j = i + 1; j < rs.size(); ++j) {
+        const SDL_Rect u = unite(rs[i], rs[j]);
+        if (SDL_HasIntersection(&rs[i], &rs[j]) || area(u) <= area(rs[i]) + area(rs[j])) {
+          rs[i] = u;
+          rs.erase(rs.begin() + static_cast<long>(j));
+          joined = true;
+          break;
+        }
+      }
+  }
+  while (rs.size() > kMaxRegions) {
+    size_t bi = 0, bj = 1;
+    long best = -1;
+    for (size_t i = 0; i < rs.size(); ++i)
+      for (size_t j = i + 1; j < rs.size(); ++j) {
+        const long growth = area(unite(rs[i], rs[j])) - area(rs[i]) - area(rs[j]);
+        if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+      }
+    rs[bi] = unite(rs[bi], rs[bj]);
+    rs.erase(rs.begin() + static_cast<long>(bj));
+    merge_regions(rs);  // the join may now overlap others
+  }
+}
+
 }  // namespace
 
 Canvas::Canvas(SDL_Renderer* renderer, FontSet& fonts, PictureSource& pictures)
     : r_(renderer), fonts_(fonts), pictures_(renderer, pictures), texts_(renderer, fonts) {}
 
+Canvas::~Canvas() {
+  if (target_) SDL_DestroyTexture(target_);
+}
+
 void Canvas::set_output(int w, int h) {
-  out_w_ = std::max(1, w);
-  out_h_ = std::max(1, h);
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (w == out_w_ && h == out_h_) return;
+  out_w_ = w;
+  out_h_ = h;
   scale_ = std::min(static_cast<float>(out_w_) / kCanvasW, static_cast<float>(out_h_) / kCanvasH);
   off_x_ = (out_w_ - kCanvasW * scale_) / 2;
   off_y_ = (out_h_ - kCanvasH * scale_) / 2;
+  full_ = true;
 }
 
 void Canvas::to_canvas(float px, float py, float& x, float& y) const {
@@ -30,82 +105,109 @@ void Canvas::to_canvas(float px, float py, float& x, float& y) const {
   y = (py - off_y_) / scale_;
 }
 
-void Canvas::draw(Control& root, const Control* focused) {
-  focused_ = focused;
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
-  const SDL_FRect area{off_x_, off_y_, kCanvasW * scale_, kCanvasH * scale_};
-  fill_rounded_rect(r_, area, 0, {0.08f, 0.08f, 0.1f, 1});
-  draw_tree(root, root.pos.x, root.pos.y, root.scale, 1);
-  texts_.end_frame();
+bool Canvas::ensure_target() {
+  if (target_ && target_w_ == out_w_ && target_h_ == out_h_) return true;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w_, out_h_);
+  target_w_ = out_w_;
+  target_h_ = out_h_;
+  full_ = true;
+  return target_ != nullptr;
 }
 
-void Canvas::draw_tree(Control& c, float x, float y, Vec3 ws, float alpha) {
+void Canvas::draw(Control& root, const Control* focused) {
+  focused_ = focused;
+  const bool kept = own_target_ && ensure_target();
+  if (own_target_ && !kept) full_ = true;  // no texture to keep the frame in: draw it whole
+  if (kept) SDL_SetRenderTarget(r_, target_);
+
+  items_.clear();
+  collect(root, root.pos.x, root.pos.y, root.scale, 1);
+  cull();
+  find_changes();
+  for (const SDL_Rect& region : redrawn_) repaint(region);
+  SDL_RenderSetClipRect(r_, nullptr);
+
+  if (kept) {
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, target_, nullptr, nullptr);
+  }
+  last_.swap(items_);
+  last_index_.clear();
+  for (size_t i = 0; i < last_.size(); ++i) last_index_[last_[i].control] = i;
+  texts_.end_frame();
+  pictures_.end_frame();
+}
+
+// ---- What the frame shows ------------------------------------------------------------------
+
+void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha) {
   if (c.is_template) return;
   alpha *= std::clamp(c.group.alpha, 0.0f, 1.0f);
   if (alpha <= 0) return;
 
-  // Centre in output pixels; canvas y runs up, output y runs down.
+  // Centre in output pixels; canvas y runs up, output y runs down. Edges are rounded to whole
+  // pixels, so pictures are drawn at the size they were rasterised at and neighbours still meet.
   const float sx = off_x_ + (x + kCanvasW / 2.0f) * scale_;
   const float sy = off_y_ + (kCanvasH / 2.0f - y) * scale_;
   const float w = c.w * std::fabs(ws.x) * scale_, h = c.h * std::fabs(ws.y) * scale_;
-  const SDL_FRect box{sx - w / 2, sy - h / 2, w, h};
-  const bool flip_x = ws.x < 0, flip_y = ws.y < 0;
+  const int x0 = static_cast<int>(std::lround(sx - w / 2)), y0 = static_cast<int>(std::lround(sy - h / 2));
+  const SDL_Rect box{x0, y0, static_cast<int>(std::lround(sx + w / 2)) - x0, static_cast<int>(std::lround(sy + h / 2)) - y0};
+  const uint8_t flip = (ws.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ws.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  const SDL_Color tint{byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a * alpha)};
 
-  if (w > 0 && h > 0) {
-    switch (c.kind) {
-      case Kind::Image:
-        if (c.picture.empty()) {
-          SDL_FRect part = box;
-          part.w *= std::clamp(c.fill, 0.0f, 1.0f);
-          fill_rounded_rect(r_, part, c.corner * scale_, {c.color.r, c.color.g, c.color.b, c.color.a * alpha});
-        } else {
-          draw_picture(c.picture, box, c.color, alpha, c.fill, flip_x, flip_y);
-        }
-        break;
-      case Kind::Button:
-      case Kind::Container:
-        if (c.draw_background) {
-          if (c.picture.empty())
-            fill_rounded_rect(r_, box, c.corner * scale_, {c.color.r, c.color.g, c.color.b, c.color.a * alpha});
-          else
-            draw_picture(c.picture, box, c.color, alpha, 1, flip_x, flip_y);
-        }
-        break;
-      case Kind::Text:
-      case Kind::Input:
-        draw_text(c, box, ws, alpha);
-        break;
+  if (box.w > 0 && box.h > 0) {
+    const bool plain = c.kind == Kind::Image || ((c.kind == Kind::Button || c.kind == Kind::Container) && c.draw_background);
+    if (plain && !c.picture.empty()) {
+      add_picture(c, c.picture, box, tint, c.kind == Kind::Image ? c.fill : 1, flip);
+    } else if (plain && tint.a > 0) {
+      Item it;
+      it.control = &c;
+      it.rect = box;
+      if (c.kind == Kind::Image) it.rect.w = static_cast<int>(std::lround(box.w * std::clamp(c.fill, 0.0f, 1.0f)));
+      it.color = tint;
+      it.radius = std::min({c.corner * scale_, it.rect.w / 2.0f, it.rect.h / 2.0f});
+      it.type = it.radius >= 0.5f ? Item::Type::Rounded : Item::Type::Fill;
+      it.opaque = it.type == Item::Type::Fill && tint.a == 255;
+      it.look = Hash().add(static_cast<uint64_t>(it.type)).add(it.rect).add(tint).add(static_cast<uint64_t>(it.radius * 64)).h;
+      if (it.rect.w > 0) items_.push_back(it);
+    } else if (c.kind == Kind::Text || c.kind == Kind::Input) {
+      add_text(c, box, ws, alpha);
     }
   }
   for (auto& child : c.children()) {
     const Control& k = *child;
-    draw_tree(*child, x + k.pos.x * ws.x, y + k.pos.y * ws.y, {ws.x * k.scale.x, ws.y * k.scale.y, ws.z * k.scale.z},
-              alpha);
+    collect(*child, x + k.pos.x * ws.x, y + k.pos.y * ws.y, {ws.x * k.scale.x, ws.y * k.scale.y, ws.z * k.scale.z},
+            alpha);
   }
 }
 
-void Canvas::draw_picture(const std::string& name, const SDL_FRect& dst, const Color& tint, float alpha, float fill,
-                          bool flip_x, bool flip_y) {
+void Canvas::add_picture(const Control& c, const std::string& name, const SDL_Rect& box, SDL_Color tint, float fill,
+                         uint8_t flip) {
   fill = std::clamp(fill, 0.0f, 1.0f);
-  if (fill <= 0) return;
-  SDL_Texture* t = pictures_.get(name, dst.w, dst.h);
-  SDL_FRect part = dst;
-  part.w *= fill;
-  if (!t) {
-    draw_placeholder(r_, part, alpha);
-    return;
-  }
-  int tw = 0, th = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-  const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
-  SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
-  SDL_SetTextureAlphaMod(t, byte(tint.a * alpha));
-  const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(r_, t, &src, &part, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (fill <= 0 || tint.a == 0) return;
+  Item it;
+  it.control = &c;
+  it.type = Item::Type::Picture;
+  it.picture = &pictures_.at(name, box.w, box.h);
+  it.rect = box;
+  it.rect.w = std::max(1, static_cast<int>(std::lround(box.w * fill)));
+  it.color = tint;
+  it.flip = flip;
+  it.fill = fill;
+  it.look = Hash()
+                .add(std::hash<std::string>()(name))
+                .add(reinterpret_cast<uintptr_t>(it.picture))
+                .add(it.rect)
+                .add(static_cast<uint64_t>(box.w))
+                .add(tint)
+                .add(flip)
+                .h;
+  items_.push_back(it);
 }
 
-void Canvas::draw_text(Control& c, const SDL_FRect& box, Vec3 ws, float alpha) {
+void Canvas::add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha) {
   TextStyle st;
   st.text = c.text;
   st.color = c.color;
@@ -128,16 +230,167 @@ void Canvas::draw_text(Control& c, const SDL_FRect& box, Vec3 ws, float alpha) {
   st.line_spacing = c.line_spacing;
   st.gradient = c.gradient;
   st.outline = c.outline;
-  const TextCache::Entry& e = texts_.get(st);
+  const std::string key = st.key();
+  const TextCache::Entry& e = texts_.get(st, &key);
   if (!e.tex) return;
 
-  const float w = e.w * std::fabs(ws.x), h = e.h * std::fabs(ws.y);
-  const float x = c.align == Align::Left ? box.x : c.align == Align::Center ? box.x + (box.w - w) / 2 : box.x + box.w - w;
-  const float y = c.valign == VAlign::Top ? box.y : c.valign == VAlign::Middle ? box.y + (box.h - h) / 2 : box.y + box.h - h;
-  const SDL_FRect dst{x, y, w, h};
-  SDL_SetTextureAlphaMod(e.tex, byte(alpha));
-  const int flip = (ws.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ws.y < 0 ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(r_, e.tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  const int w = std::fabs(ws.x) == 1 ? e.w : static_cast<int>(std::lround(e.w * std::fabs(ws.x)));
+  const int h = std::fabs(ws.y) == 1 ? e.h : static_cast<int>(std::lround(e.h * std::fabs(ws.y)));
+  const int x = c.align == Align::Left ? box.x : c.align == Align::Center ? box.x + (box.w - w) / 2 : box.x + box.w - w;
+  const int y = c.valign == VAlign::Top ? box.y : c.valign == VAlign::Middle ? box.y + (box.h - h) / 2 : box.y + box.h - h;
+  Item it;
+  it.control = &c;
+  it.type = Item::Type::Text;
+  it.tex = e.tex;
+  it.rect = {x, y, w, h};
+  it.src = {0, 0, e.w, e.h};
+  it.color = {255, 255, 255, byte(alpha)};
+  it.flip = (ws.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ws.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  it.look = Hash().add(std::hash<std::string>()(key)).add(it.rect).add(it.color).add(it.flip).h;
+  items_.push_back(it);
+}
+
+// From the top down: whatever lies wholly under an opaque thing is culled, and only what is
+// not is rasterised, which is also how its own opacity becomes known.
+void Canvas::cull() {
+  std::vector<SDL_Rect> covers;
+  const SDL_Rect screen{0, 0, out_w_, out_h_};
+  for (size_t n = items_.size(); n-- > 0;) {
+    Item& it = items_[n];
+    SDL_Rect seen;
+    if (!SDL_IntersectRect(&it.rect, &screen, &seen)) {
+      it.culled = true;
+      continue;
+    }
+    it.culled = std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return contains(c, seen); });
+    if (it.culled) continue;
+    if (it.type == Item::Type::Picture) {
+      PictureCache::Picture& p = *it.picture;
+      if (!pictures_.ready(p)) {
+        it.type = Item::Type::Placeholder;
+        continue;
+      }
+      it.sized = p.want_w > 0;
+      it.src = it.sized ? SDL_Rect{0, 0, std::min(it.rect.w, p.w), std::min(it.rect.h, p.h)}
+                        : SDL_Rect{0, 0, std::max(1, static_cast<int>(std::lround(p.w * it.fill))), p.h};
+      it.opaque = p.opaque && it.color.a == 255 && it.sized && it.src.w == it.rect.w && it.src.h == it.rect.h;
+    }
+    if (it.opaque && area(seen) >= kMinCover) {
+      if (covers.size() < kMaxCovers) {
+        covers.push_back(seen);
+      } else {
+        auto smallest = std::min_element(covers.begin(), covers.end(), [](auto& a, auto& b) { return area(a) < area(b); });
+        if (area(*smallest) < area(seen)) *smallest = seen;
+      }
+    }
+  }
+}
+
+// ---- What changed --------------------------------------------------------------------------
+
+void Canvas::find_changes() {
+  redrawn_.clear();
+  if (full_) {
+    full_ = false;
+    redrawn_.push_back({0, 0, out_w_, out_h_});
+    return;
+  }
+  dirty_.clear();
+  std::vector<bool> seen(last_.size(), false);
+  size_t order = 0;  // the unchanged must keep their drawing order too
+  for (const Item& it : items_) {
+    auto found = last_index_.find(it.control);
+    if (found == last_index_.end()) {
+      dirty_.push_back(it.rect);
+      continue;
+    }
+    const Item& was = last_[found->second];
+    seen[found->second] = true;
+    const bool after = found->second >= order;
+    if (was.look != it.look || was.culled != it.culled || !after) {
+      dirty_.push_back(it.rect);
+      dirty_.push_back(was.rect);
+    }
+    if (after) order = found->second;
+  }
+  for (size_t i = 0; i < last_.size(); ++i)
+    if (!seen[i]) dirty_.push_back(last_[i].rect);
+  const SDL_Rect screen{0, 0, out_w_, out_h_};
+  for (SDL_Rect& r : dirty_) {
+    SDL_Rect on;
+    r = SDL_IntersectRect(&r, &screen, &on) ? on : SDL_Rect{0, 0, 0, 0};
+  }
+  merge_regions(dirty_);
+  redrawn_ = dirty_;
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+void Canvas::repaint(const SDL_Rect& region) {
+  SDL_RenderSetClipRect(r_, &region);
+  // The topmost opaque thing covering the whole region: nothing under it shows.
+  size_t start = items_.size();
+  for (size_t n = items_.size(); n-- > 0;) {
+    const Item& it = items_[n];
+    if (!it.culled && it.opaque && contains(it.rect, region)) {
+      start = n;
+      break;
+    }
+  }
+  if (start == items_.size()) {
+    start = 0;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, kBars.r, kBars.g, kBars.b, 255);
+    SDL_RenderFillRect(r_, &region);
+    const SDL_Rect ground{static_cast<int>(std::lround(off_x_)), static_cast<int>(std::lround(off_y_)),
+                          static_cast<int>(std::lround(kCanvasW * scale_)), static_cast<int>(std::lround(kCanvasH * scale_))};
+    SDL_Rect part;
+    if (SDL_IntersectRect(&ground, &region, &part)) {
+      SDL_SetRenderDrawColor(r_, kGround.r, kGround.g, kGround.b, 255);
+      SDL_RenderFillRect(r_, &part);
+    }
+  }
+  for (size_t i = start; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (!it.culled && SDL_HasIntersection(&it.rect, &region)) paint(it);
+  }
+}
+
+void Canvas::paint(const Item& it) {
+  switch (it.type) {
+    case Item::Type::Fill:
+      SDL_SetRenderDrawBlendMode(r_, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(r_, it.color.r, it.color.g, it.color.b, it.color.a);
+      SDL_RenderFillRect(r_, &it.rect);
+      break;
+    case Item::Type::Rounded: {
+      const SDL_FRect f{static_cast<float>(it.rect.x), static_cast<float>(it.rect.y), static_cast<float>(it.rect.w),
+                        static_cast<float>(it.rect.h)};
+      fill_rounded_rect(r_, f, it.radius, {it.color.r / 255.0f, it.color.g / 255.0f, it.color.b / 255.0f, it.color.a / 255.0f});
+      break;
+    }
+    case Item::Type::Placeholder: {
+      const SDL_FRect f{static_cast<float>(it.rect.x), static_cast<float>(it.rect.y), static_cast<float>(it.rect.w),
+                        static_cast<float>(it.rect.h)};
+      draw_placeholder(r_, f, it.color.a / 255.0f);
+      break;
+    }
+    case Item::Type::Picture:
+    case Item::Type::Text: {
+      SDL_Texture* t = it.type == Item::Type::Text ? it.tex : it.picture->tex;
+      if (!t) break;
+      SDL_SetTextureBlendMode(t, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      if (it.type == Item::Type::Picture) SDL_SetTextureColorMod(t, it.color.r, it.color.g, it.color.b);
+      SDL_SetTextureAlphaMod(t, it.color.a);
+      const bool native = it.type == Item::Type::Text ? (it.rect.w == it.src.w && it.rect.h == it.src.h) : it.sized;
+      const SDL_Rect dst = native ? SDL_Rect{it.rect.x, it.rect.y, it.src.w, it.src.h} : it.rect;
+      if (it.flip)
+        SDL_RenderCopyEx(r_, t, &it.src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(it.flip));
+      else
+        SDL_RenderCopy(r_, t, &it.src, &dst);
+      break;
+    }
+  }
 }
 
 }  // namespace lv

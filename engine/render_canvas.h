@@ -2,21 +2,35 @@
 // Draws the scene onto one renderer: the 1080 x 1920 canvas scaled to fit its output and
 // centred with black bars. Controls are drawn in document order, parents before children;
 // hidden controls (effective opacity 0) and templates are skipped with their subtrees.
+//
+// A frame is drawn incrementally. The canvas keeps the last frame (the renderer's surface, or a
+// texture of its own) and the list of what it drew; the next frame repaints only the regions
+// where a drawn thing appeared, went, moved or changed, each clipped to its region and started
+// at the topmost opaque thing that covers the whole region. Anything hidden under an opaque
+// thing is neither drawn nor rasterised.
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL_rect.h>
 
 #include "engine/control.h"
 #include "engine/render_pictures.h"
 #include "engine/text_cache.h"
 
 struct SDL_Renderer;
-struct SDL_FRect;
+struct SDL_Texture;
 
 namespace lv {
 
 class Canvas {
  public:
   Canvas(SDL_Renderer* renderer, FontSet& fonts, PictureSource& pictures);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   // The output's size in pixels; sets the scale and the bars.
   void set_output(int w, int h);
@@ -24,16 +38,48 @@ class Canvas {
   // Output pixel to canvas point (origin top-left, y down, canvas units).
   void to_canvas(float px, float py, float& x, float& y) const;
 
-  // Draws a whole frame (without presenting it). `focused` input fields show a caret.
+  // Keeps the frame in a texture of the canvas's own and copies it to the renderer's output on
+  // every draw (a window's back buffer does not keep the last frame).
+  void keep_frame_in_texture() { own_target_ = true; }
+  // Draws a frame (without presenting it). `focused` input fields show a caret.
   void draw(Control& root, const Control* focused = nullptr);
+  // The next draw repaints the whole output (its kept frame was lost).
+  void redraw_all() { full_ = true; }
+  // The regions the last draw repainted, in output pixels.
+  const std::vector<SDL_Rect>& redrawn() const { return redrawn_; }
 
   int text_renders() const { return texts_.renders(); }
+  int pictures_rasterised() const { return pictures_.rasterised(); }
+
+  // One thing drawn: a control's picture, fill or text.
+  struct Item {
+    enum class Type : uint8_t { Fill, Rounded, Picture, Placeholder, Text };
+    const Control* control = nullptr;
+    Type type = Type::Fill;
+    bool opaque = false;  // covers its rect (pictures: known once rasterised)
+    bool culled = false;  // under an opaque item: not drawn
+    bool sized = true;    // picture drawn at its texture's size
+    uint8_t flip = 0;
+    SDL_Rect rect{};      // what it covers, output pixels
+    SDL_Rect src{};       // picture or text: the part of the texture
+    SDL_Color color{};    // fill colour, or tint with opacity
+    float radius = 0;
+    float fill = 1;       // picture: the part shown, from the left
+    PictureCache::Picture* picture = nullptr;
+    SDL_Texture* tex = nullptr;  // text
+    uint64_t look = 0;           // differs whenever the item's pixels would
+  };
 
  private:
-  void draw_tree(Control& c, float x, float y, Vec3 ws, float alpha);
-  void draw_picture(const std::string& name, const SDL_FRect& dst, const Color& tint, float alpha, float fill,
-                    bool flip_x, bool flip_y);
-  void draw_text(Control& c, const SDL_FRect& box, Vec3 ws, float alpha);
+  void collect(Control& c, float x, float y, Vec3 ws, float alpha);
+  void add_picture(const Control& c, const std::string& name, const SDL_Rect& rect, SDL_Color tint, float fill,
+                   uint8_t flip);
+  void add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha);
+  void cull();
+  void find_changes();
+  void repaint(const SDL_Rect& region);
+  void paint(const Item& item);
+  bool ensure_target();
 
   SDL_Renderer* r_;
   FontSet& fonts_;
@@ -42,6 +88,14 @@ class Canvas {
   int out_w_ = 1080, out_h_ = 1920;
   float scale_ = 1, off_x_ = 0, off_y_ = 0;
   const Control* focused_ = nullptr;
+
+  bool own_target_ = false;
+  SDL_Texture* target_ = nullptr;
+  int target_w_ = 0, target_h_ = 0;
+  bool full_ = true;
+  std::vector<Item> items_, last_;
+  std::unordered_map<const Control*, size_t> last_index_;
+  std::vector<SDL_Rect> dirty_, redrawn_;
 };
 
 }  // namespace lv

@@ -3,16 +3,22 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 #include "engine/log.h"
+#include "engine/render_svg.h"
 
 namespace lv {
 
 namespace {
-constexpr int kMaxRaster = 2048;
-constexpr size_t kMaxTextures = 512;
+constexpr int kMaxRaster = 4096;
+constexpr size_t kKeepAtLeast = 64;         // below this many pictures nothing is let go
+constexpr size_t kBudgetBytes = 192u << 20;  // pulsing pictures leave a size behind every frame
 
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -32,12 +38,6 @@ bool valid_picture_name(const std::string& name) {
   for (unsigned char c : name)
     if (c < 0x20 || c == '\\' || c == 0x7F) return false;
   return true;
-}
-
-int picture_bucket(float v) {
-  if (!(v > 16)) return 16;
-  const double steps = std::ceil(std::log2(static_cast<double>(v)) * 4 - 1e-9);
-  return std::min(kMaxRaster, static_cast<int>(std::ceil(std::exp2(steps / 4))));
 }
 
 std::string PictureSource::resolve(const std::string& name, std::string& why) const {
@@ -65,8 +65,18 @@ SDL_Surface* PictureSource::load(const std::string& name, int w, int h, bool& si
   if (!file.empty()) {
     if (ends_with(file, ".svg")) {
       sized = true;
-      if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-        s = IMG_LoadSizedSVG_RW(rw, w, h);
+      auto text = svg_texts_.find(file);
+      if (text == svg_texts_.end()) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text = svg_texts_.emplace(file, ss.str()).first;
+      }
+      // Stretched to exactly w x h; a root whose size cannot be told is drawn to fit instead.
+      const std::optional<std::string> fitted = svg_sized(text->second, w, h);
+      const std::string& doc = fitted ? *fitted : text->second;
+      if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
+        s = fitted ? IMG_LoadSVG_RW(rw) : IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
       }
     } else {
@@ -74,38 +84,88 @@ SDL_Surface* PictureSource::load(const std::string& name, int w, int h, bool& si
     }
     if (!s) why = std::string("cannot read ") + file + ": " + IMG_GetError();
   }
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = c;
+    if (!s) why = std::string("cannot convert ") + file + ": " + SDL_GetError();
+  }
   if (!s && warned_.insert(name).second) log::warn("picture \"" + name + "\": " + why + " (drawing a placeholder)");
   return s;
 }
 
-PictureCache::~PictureCache() {
-  for (auto& [key, t] : textures_)
-    if (t) SDL_DestroyTexture(t);
+bool fully_opaque(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
 }
 
-SDL_Texture* PictureCache::get(const std::string& name, float w, float h) {
+size_t PictureCache::KeyHash::operator()(const Key& k) const {
+  return std::hash<std::string>()(k.name) ^ (static_cast<size_t>(k.w) * 0x9E3779B97F4A7C15ull) ^
+         (static_cast<size_t>(k.h) << 32);
+}
+
+PictureCache::~PictureCache() {
+  for (auto& [key, p] : pictures_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
+}
+
+PictureCache::Picture& PictureCache::at(const std::string& name, int w, int h) {
   const bool fixed = fixed_size_.count(name) > 0;
-  auto key = fixed ? std::make_tuple(name, 0, 0) : std::make_tuple(name, picture_bucket(w), picture_bucket(h));
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-  if (textures_.size() >= kMaxTextures) {
-    for (auto& [k, t] : textures_)
-      if (t) SDL_DestroyTexture(t);
-    textures_.clear();
+  Key key{name, fixed ? 0 : std::clamp(w, 1, kMaxRaster), fixed ? 0 : std::clamp(h, 1, kMaxRaster)};
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    Picture p;
+    p.name = name;
+    p.want_w = key.w;
+    p.want_h = key.h;
+    it = pictures_.emplace(std::move(key), std::move(p)).first;
   }
+  it->second.used = frame_;
+  return it->second;
+}
+
+bool PictureCache::ready(Picture& p) {
+  if (p.loaded) return p.tex != nullptr;
+  p.loaded = true;
   bool sized = false;
-  SDL_Surface* s = source_.load(name, std::get<1>(key), std::get<2>(key), sized);
+  SDL_Surface* s = source_.load(p.name, p.want_w, p.want_h, sized);
+  ++rasterised_;
   if (!sized) {
-    fixed_size_.insert(name);
-    key = std::make_tuple(name, 0, 0);
+    fixed_size_.insert(p.name);  // later sizes share one entry; this one stays valid
+    p.want_w = p.want_h = 0;
   }
-  SDL_Texture* t = nullptr;
-  if (s) {
-    t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (!s) return false;
+  p.opaque = fully_opaque(s);
+  p.tex = SDL_CreateTextureFromSurface(renderer_, s);
+  p.w = s->w;
+  p.h = s->h;
+  SDL_FreeSurface(s);
+  if (!p.tex) return false;
+  bytes_ += static_cast<size_t>(p.w) * p.h * 4;
+  return true;
+}
+
+void PictureCache::end_frame() {
+  ++frame_;
+  if (bytes_ <= kBudgetBytes && pictures_.size() <= 4096) return;
+  std::vector<std::pair<uint64_t, const Key*>> order;
+  for (auto& [key, p] : pictures_)
+    if (p.used + 1 < frame_) order.emplace_back(p.used, &key);
+  std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [used, key] : order) {
+    if (pictures_.size() <= kKeepAtLeast || (bytes_ <= kBudgetBytes && pictures_.size() <= 4096)) break;
+    auto it = pictures_.find(*key);
+    if (it->second.tex) {
+      SDL_DestroyTexture(it->second.tex);
+      bytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+    }
+    pictures_.erase(it);
   }
-  textures_[key] = t;
-  return t;
 }
 
 }  // namespace lv

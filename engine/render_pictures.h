@@ -1,13 +1,13 @@
 #pragma once
 // Pictures by resource name: "anniu2" or "juese/3" is assets/pictures/juese/3.svg (or .png).
-// SVGs are rasterised at the size they are drawn (in steps, so a pulsing picture is not redrawn
-// every frame); PNGs are loaded once. A name that is unsafe, missing or unreadable yields no
-// picture and one warning, and the canvas draws a placeholder in its place.
+// An SVG is rasterised at exactly the pixel size it is drawn at, once per size, so every copy
+// is a plain unscaled one; a PNG is loaded once at its own size. A name that is unsafe, missing
+// or unreadable yields no picture and one warning, and the canvas draws a placeholder instead.
 
-#include <map>
+#include <cstdint>
 #include <set>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -26,34 +26,62 @@ class PictureSource {
 
   // The file for `name`, or "" with `why` set.
   std::string resolve(const std::string& name, std::string& why) const;
-  // A picture for drawing at about w x h pixels (PNG: its own size), or null after warning
-  // once for this name. `sized` tells whether the result depends on w and h.
+  // The picture at w x h pixels (PNG: its own size), or null after warning once for this name.
+  // `sized` tells whether the result depends on w and h.
   SDL_Surface* load(const std::string& name, int w, int h, bool& sized);
   int warnings() const { return static_cast<int>(warned_.size()); }
 
  private:
   std::string dir_;
   std::set<std::string> warned_;
+  std::unordered_map<std::string, std::string> svg_texts_;  // by file, read once
 };
+
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool fully_opaque(SDL_Surface* s);
 
 class PictureCache {
  public:
+  struct Picture {
+    SDL_Texture* tex = nullptr;  // null: missing (after loading)
+    int w = 0, h = 0;            // the texture's size
+    bool opaque = false;         // covers whatever lies under it
+    bool loaded = false;
+    uint64_t used = 0;
+    std::string name;  // what it was asked for as
+    int want_w = 0, want_h = 0;
+  };
+
   PictureCache(SDL_Renderer* renderer, PictureSource& source) : renderer_(renderer), source_(source) {}
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  // Null when there is no such picture (the caller draws the placeholder).
-  SDL_Texture* get(const std::string& name, float w, float h);
+  // The entry for `name` drawn at w x h pixels, marked as used this frame; nothing is rasterised
+  // yet. The reference stays valid until end_frame() lets unused pictures go.
+  Picture& at(const std::string& name, int w, int h);
+  // Rasterises the entry if that has not happened yet; false when there is no such picture.
+  bool ready(Picture& p);
+  // Lets go of the least recently drawn pictures beyond the budget.
+  void end_frame();
+  int rasterised() const { return rasterised_; }
 
  private:
+  struct Key {
+    std::string name;
+    int w, h;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
   SDL_Renderer* renderer_;
   PictureSource& source_;
-  std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
-  std::set<std::string> fixed_size_;  // names whose picture does not depend on size
+  std::unordered_map<Key, Picture, KeyHash> pictures_;
+  std::set<std::string> fixed_size_;  // names whose picture does not depend on size (PNGs)
+  size_t bytes_ = 0;
+  uint64_t frame_ = 1;
+  int rasterised_ = 0;
 };
-
-// The size an SVG is rasterised at for drawing at `v` pixels: steps of about 19 %.
-int picture_bucket(float v);
 
 }  // namespace lv

@@ -18,8 +18,9 @@ TextCache::~TextCache() {
     if (e.tex) SDL_DestroyTexture(e.tex);
 }
 
-const TextCache::Entry& TextCache::get(const TextStyle& style) {
-  const std::string key = style.key();
+const TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made) {
+  const std::string own = made ? std::string() : style.key();
+  const std::string& key = made ? *made : own;
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;

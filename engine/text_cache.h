@@ -26,7 +26,8 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  const Entry& get(const TextStyle& style);
+  // `key`, when given, is style.key() already made.
+  const Entry& get(const TextStyle& style, const std::string* key = nullptr);
   void end_frame();
   int renders() const { return renders_; }  // how many times a text was drawn into a texture
   size_t size() const { return entries_.size(); }

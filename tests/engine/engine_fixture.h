@@ -81,4 +81,21 @@ inline void register_counting(lv::BehaviourRegistry& r, const std::string& name,
   });
 }
 
+// The off-screen canvas as drawn now, then the same frame repainted whole: where the two
+// differ, a repaint of only the changed regions went wrong. Empty when they agree, else the
+// count and the first wrong pixel.
+inline std::string differs_from_whole_repaint(lv::Host& host) {
+  std::vector<uint32_t> partial, whole;
+  std::string err;
+  if (!host.snapshot(partial, err)) return err;
+  host.redraw_all();
+  if (!host.snapshot(whole, err)) return err;
+  size_t wrong = 0, first = 0;
+  for (size_t i = 0; i < whole.size(); ++i)
+    if (partial[i] != whole[i] && wrong++ == 0) first = i;
+  if (wrong == 0) return {};
+  return std::to_string(wrong) + " wrong pixels, the first at (" + std::to_string(first % lv::kCanvasW) + ", " +
+         std::to_string(first / lv::kCanvasW) + ")";
+}
+
 }  // namespace lvtest

@@ -1,0 +1,50 @@
+// The game's own screens, drawn frame after frame as they change: after every step the kept
+// frame, repainted only where something changed, equals the same frame repainted whole.
+
+#include <gtest/gtest.h>
+
+#include "catalogue/globe.h"
+#include "engine/engine_fixture.h"
+#include "shell/game_rig.h"
+
+namespace {
+
+struct Screens : GameRig {
+  void expect_as_whole(const std::string& step) { EXPECT_EQ(lvtest::differs_from_whole_repaint(*host), "") << step; }
+  void press(slot::Button b) {
+    lv::Control* c = z->button(b);
+    ASSERT_NE(c, nullptr) << b.n;
+    const lv::Vec3 p = c->world_pos();
+    host->tap(p.x + lv::kCanvasW / 2.0f, lv::kCanvasH / 2.0f - p.y);
+    ticks(3);
+  }
+};
+
+TEST(RedrawScreens, TabsLineupAndABattleComeOutAsWholeRepaints) {
+  Screens s;
+  s.start();
+  s.ticks(3);
+  s.expect_as_whole("starter choice");
+  s.press(slot::but::starter_1);
+  s.expect_as_whole("map");
+  for (slot::Button tab : {slot::but::tab_heroes, slot::but::tab_bag, slot::but::tab_summon, slot::but::tab_town,
+                           slot::but::tab_map}) {
+    s.press(tab);
+    s.expect_as_whole("tab " + std::to_string(tab.n));
+  }
+  const auto& nodes = s.z->data.ditu_sz[s.z->data.ditu_in].ditu_xj;
+  s.z->ditu_click(static_cast<int32_t>(nodes.size()) - 1, 0);
+  s.ticks(2);
+  s.expect_as_whole("lineup");
+  s.z->shangzhen_click(0);
+  s.ticks(2);
+  s.expect_as_whole("placed");
+  s.press(slot::but::fight);
+  ASSERT_TRUE(globe::bating);
+  for (int step = 0; step < 12 && globe::bating; ++step) {
+    s.ticks(13);
+    s.expect_as_whole("battle tick " + std::to_string(s.host->ticks()));
+  }
+}
+
+}  // namespace
