@@ -1,70 +1,24 @@
 // A player's first steps, played by the game itself headless: a new game, a starter, every node
 // of the first map, the lineup from its battle node, the fight, the result, and on to map 1.
-// The game is LUMIVAR_BIN, or the one this build made. Set LUMIVAR_KEEP_SHOTS to a folder to
-// keep the screenshots taken along the way.
+// The game and its screenshots: shell/headless_game.h.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "shell/headless_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Journey {
-  fs::path dir;
-  fs::path shots;
-  std::string bin;
-
-  Journey() {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("lumivar-journey-" + std::to_string(rd()) + std::to_string(rd()));
-    const char* keep = std::getenv("LUMIVAR_KEEP_SHOTS");
-    shots = keep && *keep ? fs::path(keep) : dir / "shots";
-    fs::create_directories(dir / "data");
-    fs::create_directories(shots);
-    const char* b = std::getenv("LUMIVAR_BIN");
-    bin = b && *b ? b : LUMIVAR_GAME_BIN;
-  }
-  ~Journey() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  std::string shot(const std::string& name) const { return (shots / (name + ".png")).string(); }
-  std::string dump(const std::string& name) const { return (dir / (name + ".json")).string(); }
-
-  // Runs the game on a script; true when it ran every line. The game's output goes to a log.
-  bool play(const std::string& name, const std::string& script) const {
-    const fs::path file = dir / (name + ".script");
-    std::ofstream(file) << script;
-    const fs::path log = dir / (name + ".log");
-    const std::string cmd = "\"" + bin + "\" --headless --seed 11 --data-dir \"" + (dir / "data").string() +
-                            "\" --script \"" + file.string() + "\" > \"" + log.string() + "\" 2>&1";
-    const int rc = std::system(cmd.c_str());
-    if (rc != 0) {
-      std::ifstream in(log);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      ADD_FAILURE() << name << " ended with " << rc << ":\n" << ss.str();
-    }
-    return rc == 0;
-  }
-
-  static json read(const std::string& path) {
-    std::ifstream in(path);
-    return json::parse(in);
-  }
-  json save(const std::string& file) const { return read((dir / "data" / file).string()); }
+struct Journey : HeadlessGame {
+  Journey() : HeadlessGame("journey", 11) {}
 };
 
 // The dump entry of a view slot or of a list entry.
