@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
 #include <tuple>
 
 #include "adventure/shuxing_jisuan.h"
@@ -205,6 +208,21 @@ TEST(LoopRounds, ABattleNobodyCanWinEndsAsALossAfterTheHundredthRound) {
   EXPECT_GT(f.unit(0).hp, 0);
   EXPECT_GT(f.unit(6).hp, 0);
   EXPECT_NE(globe::rizhi_txt->text.find("回合数已达上限,战斗失败."), std::string::npos);
+}
+
+TEST(LoopStart, DamagedSpeedsSaturateInTheTurnOrderAndTheBattleStillPlays) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float speeds[2][3] = {{nan, inf, 3e9f}, {-inf, 12.9f, -3e9f}};
+  std::vector<shuxing_obj> sides[2];
+  for (int s = 0; s < 2; ++s)
+    for (float v : speeds[s]) sides[s].push_back(danwei_of(7, 10, 10, 30, v));
+  BattleScreen f;
+  f.start(sides[0], sides[1]);
+  std::vector<std::pair<int32_t, int32_t>> order;
+  for (const bat_sudu& b : globe::list_bat_sudu_sz) order.emplace_back(b.wid, b.sudu);
+  constexpr int32_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
+  EXPECT_EQ(order, (std::vector<std::pair<int32_t, int32_t>>{{1, top}, {2, top}, {7, 12}, {0, 0}, {6, bottom}, {8, bottom}}));
+  EXPECT_GT(f.play(), 0);
 }
 
 TEST(LoopInput, MalformedBattlesAreRefused) {
