@@ -46,4 +46,7 @@ void zhuye::heibai(lv::Control* b, int look) {
   const Look& l = look ? kActive : kGrey;
   if (auto* im = b->image_child(0)) im->picture = l.picture;
   if (auto* t = b->text_child(0)) t->color = l.text;
+  // The grey look also marks the page being shown; a selector that has a mark lights it then,
+  // so the current page reads as chosen rather than as switched off.
+  if (auto* mark = b->find("xuanbiao")) show(mark, look ? 0 : 1);
 }
