@@ -130,8 +130,9 @@ bool FileStore::write(const std::string& name, const std::string& content, std::
   size_t left = content.size();
   while (left > 0) {
     const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;  // no progress: retrying would spin for ever
       return fail("cannot write");
     }
     data += n;

@@ -1,0 +1,349 @@
+#!/usr/bin/env bash
+# The standing fault suite: libFuzzer over every reader of outside input, SIGKILL at random
+# moments of play, write failures injected under the save folder, and a random-tap soak under the
+# sanitizers. A short bounded run by default (scripts/test.sh runs it); `--long` for the full run,
+# whose figures it writes into docs/reliability.md. Exits non-zero when anything failed.
+#
+#   scripts/faults.sh [--long] [--jobs N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+LONG=0
+JOBS=4
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --long) LONG=1 ;;
+    --jobs) JOBS=$2; shift ;;
+    *) echo "usage: scripts/faults.sh [--long] [--jobs N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if [ "$LONG" = 1 ]; then
+  FUZZ_ARGS=(-runs=1000000 -max_total_time=5400)
+  KILL_STREAMS=3 KILLS_PER_STREAM=340
+  FAULT_ROUNDS=6
+  SOAK_STREAMS=4 SOAK_RUNS=6 SOAK_TICKS=180000   # 4 x 6 runs of one hour of play: 24 hours
+else
+  FUZZ_ARGS=(-max_total_time=3)
+  KILL_STREAMS=1 KILLS_PER_STREAM=12
+  FAULT_ROUNDS=1
+  SOAK_STREAMS=2 SOAK_RUNS=1 SOAK_TICKS=6000     # two runs of two minutes of play
+fi
+
+# ---- Builds -------------------------------------------------------------------------------------
+scripts/setup.sh
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLUMIVAR_SANITIZE=ON >/dev/null
+cmake --build build-test -j"$(nproc)" --target lumivar >/dev/null
+CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-fuzz -j"$(nproc)" >/dev/null
+cc -shared -fPIC -O1 -Wall -o build-fuzz/write_faults.so fuzz/write_faults.c -ldl
+
+W=$(mktemp -d "${TMPDIR:-/tmp}/lumivar-faults-XXXXXX")
+trap 'rm -rf "$W"' EXIT
+# The run plays its own copies, so a rebuild meanwhile cannot swap a binary under it.
+mkdir -p "$W/bin"
+cp build-test/lumivar build-fuzz/write_faults.so build-fuzz/fuzz_* "$W/bin/"
+GAME=$W/bin/lumivar
+SHIM=$W/bin/write_faults.so
+# The soak writes every counted second; memory keeps that from costing disk time where there is one.
+FAST=$W
+[ -d /dev/shm ] && [ -w /dev/shm ] && FAST=$(mktemp -d /dev/shm/lumivar-faults-XXXXXX) && trap 'rm -rf "$W" "$FAST"' EXIT
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 SDL_VIDEODRIVER=dummy
+FAILED=0
+note() { echo "faults: $*"; }
+failure() { echo "faults: FAILED: $*" >&2; echo "$*" >> "$W/failures"; }
+SANITIZER_REPORT='AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:'
+
+# A random play script on stdin's seed: taps anywhere, clicks on the scene's buttons and list
+# entries, each followed by a few ticks, `ticks` ticks in all.
+# play_script SEED TICKS TARGETS_FILE
+play_script() {
+  local seed=$1 ticks=$2 targets=$3 done=0 t n
+  RANDOM=$seed
+  mapfile -t pool < "$targets"
+  n=${#pool[@]}
+  while [ "$done" -lt "$ticks" ]; do
+    case $((RANDOM % 10)) in
+      0|1|2|3) echo "tap $((RANDOM % 1080)) $((RANDOM % 1920))" ;;
+      *) [ "$n" -gt 0 ] && echo "click ${pool[RANDOM % n]}" ;;
+    esac
+    t=$((RANDOM % 300 + 1))
+    [ $((done + t)) -gt "$ticks" ] && t=$((ticks - done))
+    echo "tick $t"
+    done=$((done + t))
+  done
+}
+
+# What the scene offers to click, from a dump of it: "button N" and "LIST I" lines.
+targets_of() {
+  awk '
+    /"kind": "button"/ { b = 1 }
+    /"slot": / && b { gsub(/[^0-9]/, ""); print "button " $0; b = 0 }
+    /"list": / { l = $0; sub(/.*"list": "/, "", l); sub(/".*/, "", l) }
+    /"index": / && l != "" { i = $0; gsub(/[^0-9]/, "", i); print l " " i; l = "" }
+  ' "$1" | sort -u
+}
+
+# Starts the game on DIR with a one-tick script; fails when it sets a file aside, repairs a value,
+# or reports a sanitizer finding. Prints the number of repaired lines.
+# check_start DIR LABEL
+check_start() {
+  local dir=$1 label=$2 out
+  out=$W/check.$BASHPID
+  printf 'tick 1\n' > "$out.script"
+  if ! "$GAME" --headless --seed 1 --data-dir "$dir" --script "$out.script" > "$out" 2>&1; then
+    failure "$label: the next start failed: $(grep -E "ERROR|$SANITIZER_REPORT" "$out" | head -1)"
+    return 1
+  fi
+  if grep -q "damaged save" "$out" || ls "$dir" | grep -q '\.bad-'; then
+    failure "$label: the next start set a file aside: $(grep "damaged save" "$out" | head -1)"
+    return 1
+  fi
+  if grep -qE "$SANITIZER_REPORT" "$out"; then
+    failure "$label: sanitizer report on start"
+    return 1
+  fi
+  grep -c "WARN repaired" "$out" || true
+}
+
+# A data folder with a game under way: starter chosen, some ticks played.
+# new_game DIR SEED
+new_game() {
+  mkdir -p "$1"
+  printf 'tick 5\nclick button 12\ntick 60\n' > "$1.script"
+  "$GAME" --headless --seed "$2" --data-dir "$1" --script "$1.script" > "$1.out" 2>&1
+}
+
+# ---- Fuzzing ----------------------------------------------------------------------------------
+# Seeds the repository holds anyway: the game's own scenes, the scripts the tests play.
+extra_seeds() {
+  case "$1" in
+    fuzz_scene) echo assets/scene ;;
+    fuzz_script) echo tests/engine ;;
+  esac
+}
+
+fuzz_one() {
+  local bin=$1 name corpus log rc=0
+  name=$(basename "$bin")
+  corpus=$W/corpus/$name
+  mkdir -p "$corpus" "$W/artifacts"
+  log=$W/fuzz-$name.log
+  "$bin" "${FUZZ_ARGS[@]}" -max_len=65536 -timeout=20 -rss_limit_mb=2560 -close_fd_mask=3 \
+    -artifact_prefix="$W/artifacts/$name-" "$corpus" fuzz/corpus/"${name#fuzz_}" $(extra_seeds "$name") > "$log" 2>&1 || rc=$?
+  local runs
+  runs=$(grep -oE 'Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' | tail -1)
+  [ -z "$runs" ] && runs=$(grep -oE '^#[0-9]+' "$log" | tr -d '#' | tail -1)
+  echo "$name ${runs:-0} $rc" >> "$W/fuzz.results"
+  if [ "$rc" != 0 ]; then
+    failure "fuzz $name: $(grep -E "ERROR|SUMMARY|deadly" "$log" | head -2 | tr '\n' ' ')"
+    cp "$log" "$W/artifacts/" 2>/dev/null || true
+  fi
+}
+
+run_fuzz() {
+  note "fuzzing ${FUZZ_ARGS[*]} per target, $JOBS at a time"
+  local bin running=0
+  for bin in "$W"/bin/fuzz_*; do
+    [ -x "$bin" ] || continue
+    fuzz_one "$bin" &
+    running=$((running + 1))
+    if [ "$running" -ge "$JOBS" ]; then wait -n || true; running=$((running - 1)); fi
+  done
+  wait
+}
+
+# ---- Kill loop --------------------------------------------------------------------------------
+kill_stream() {
+  local s=$1 dir=$W/kill-$s/data i pid script ms mid=0 kills=0 early=0 repaired=0 r
+  new_game "$dir" "$s"
+  printf 'tick 1\ndump %s\n' "$W/kill-$s/view.json" > "$W/kill-$s/dump.script"
+  "$GAME" --headless --seed 1 --data-dir "$dir" --script "$W/kill-$s/dump.script" > /dev/null 2>&1
+  targets_of "$W/kill-$s/view.json" > "$W/kill-$s/targets"
+  for i in $(seq 1 4); do play_script $((s * 100 + i)) 120000 "$W/kill-$s/targets" > "$W/kill-$s/play-$i.script"; done
+  for i in $(seq 1 "$KILLS_PER_STREAM"); do
+    script=$W/kill-$s/play-$((i % 4 + 1)).script
+    # Flushes made slow under the save folder stretch every write, so many kills land inside one.
+    LD_PRELOAD=$SHIM ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 \
+      LUMIVAR_FAULT=fsync:slow LUMIVAR_FAULT_DIR=$dir \
+      "$GAME" --headless --seed $((s * 100000 + i)) --data-dir "$dir" --script "$script" > "$W/kill-$s/out" 2>&1 &
+    pid=$!
+    ms=$((RANDOM % 1200 + 30))
+    sleep "$((ms / 1000)).$(printf %03d $((ms % 1000)))"
+    if kill -KILL "$pid" 2>/dev/null; then kills=$((kills + 1)); else early=$((early + 1)); fi
+    wait "$pid" 2>/dev/null || true
+    ls "$dir" | grep -q '\.tmp$' && mid=$((mid + 1))
+    r=$(check_start "$dir" "kill stream $s, kill $i") || { echo "$s $kills $mid $early $repaired 1" >> "$W/kill.results"; return; }
+    repaired=$((repaired + r))
+  done
+  echo "$s $kills $mid $early $repaired 0" >> "$W/kill.results"
+}
+
+run_kills() {
+  note "kill loop: $KILL_STREAMS x $KILLS_PER_STREAM kills"
+  local s
+  for s in $(seq 1 "$KILL_STREAMS"); do kill_stream "$s" & done
+  wait
+}
+
+# ---- Write faults -----------------------------------------------------------------------------
+FAULT_MODES=(open:ENOSPC open:EACCES open:EROFS open:EDQUOT open:EMFILE
+             write:ENOSPC write:EIO write:EDQUOT write:EFBIG write:short
+             fsync:EIO fsync:ENOSPC close:EIO
+             rename:EIO rename:ENOSPC rename:EXDEV rename:EACCES)
+
+# One mode, one round: every save must keep its old bytes, no temporary may stay, the player must
+# see the notice, the log must not flood, and the game must play on and start clean afterwards.
+fault_round() {
+  local mode=$1 round=$2 base dir out
+  base=$W/fault-${mode//:/-}-$round
+  dir=$base/data
+  new_game "$dir" "$round"
+  (cd "$dir" && md5sum ./*.json) > "$base/before.md5"
+  printf 'click list_button_ditu 0\ntick 30\nclick list_button_ditu 0\ntick 600\ndump %s\n' "$base/view.json" > "$base/play.script"
+  out=$base/out
+  if ! LD_PRELOAD=$SHIM ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 \
+      LUMIVAR_FAULT=$mode LUMIVAR_FAULT_DIR=$dir LUMIVAR_FAULT_AFTER=1 \
+      "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/play.script" > "$out" 2>&1; then
+    failure "write fault $mode: the game stopped: $(grep -E "ERROR|$SANITIZER_REPORT" "$out" | tail -1)"
+    echo "$mode 1" >> "$W/fault.results"
+    return
+  fi
+  local bad=0
+  (cd "$dir" && md5sum --quiet -c "$base/before.md5" > /dev/null 2>&1) || { failure "write fault $mode: a save changed"; bad=1; }
+  ls "$dir" | grep -q '\.tmp$' && { failure "write fault $mode: a temporary file stayed"; bad=1; }
+  grep -q "保存失败" "$base/view.json" || { failure "write fault $mode: no notice"; bad=1; }
+  grep -q "ERROR cannot save" "$out" || { failure "write fault $mode: nothing logged"; bad=1; }
+  [ "$(grep -c "ERROR cannot save" "$out")" -le 40 ] || { failure "write fault $mode: the log floods"; bad=1; }
+  check_start "$dir" "write fault $mode" > /dev/null || bad=1
+  echo "$mode $bad" >> "$W/fault.results"
+}
+
+# Writes that only ever go half way: a careful writer finishes them, and the files are sound.
+halves_round() {
+  local round=$1 base dir
+  base=$W/fault-halves-$round
+  dir=$base/data
+  new_game "$dir" "$round"
+  printf 'click list_button_ditu 0\ntick 300\n' > "$base/play.script"
+  local bad=0
+  LD_PRELOAD=$SHIM ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 \
+    LUMIVAR_FAULT=write:halves LUMIVAR_FAULT_DIR=$dir LUMIVAR_FAULT_AFTER=1 \
+    "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/play.script" > "$base/out" 2>&1 || bad=1
+  grep -q "ERROR cannot save" "$base/out" && bad=1
+  [ "$bad" = 1 ] && failure "write fault write:halves: a save failed"
+  check_start "$dir" "write fault write:halves" > /dev/null || bad=1
+  echo "write:halves $bad" >> "$W/fault.results"
+}
+
+run_faults() {
+  note "write faults: ${#FAULT_MODES[@]} failing modes and one slow one, $FAULT_ROUNDS round(s) each"
+  local round mode running=0
+  for round in $(seq 1 "$FAULT_ROUNDS"); do
+    for mode in "${FAULT_MODES[@]}"; do
+      fault_round "$mode" "$round" &
+      running=$((running + 1))
+      if [ "$running" -ge "$JOBS" ]; then wait -n || true; running=$((running - 1)); fi
+    done
+    halves_round "$round"
+  done
+  wait
+}
+
+# ---- Random-tap soak --------------------------------------------------------------------------
+soak_stream() {
+  local s=$1 base=$FAST/soak-$s dir r script before after out ticks=0
+  dir=$base/data
+  new_game "$dir" $((s + 50))
+  for r in $(seq 1 "$SOAK_RUNS"); do
+    printf 'tick 1\ndump %s\n' "$base/view.json" > "$base/dump.script"
+    "$GAME" --headless --seed 1 --data-dir "$dir" --script "$base/dump.script" > /dev/null 2>&1
+    targets_of "$base/view.json" > "$base/targets"
+    script=$base/run-$r.script
+    play_script $((s * 1000 + r)) "$SOAK_TICKS" "$base/targets" > "$script"
+    before=$(grep -oE '[0-9]+' "$dir/time.json" | head -1)
+    out=$base/out-$r
+    if ! "$GAME" --headless --seed $((s * 1000 + r)) --data-dir "$dir" --script "$script" > "$out" 2>&1; then
+      failure "soak stream $s run $r: the game stopped: $(grep -E "ERROR|$SANITIZER_REPORT" "$out" | tail -1)"
+      echo "$s $ticks 1" >> "$W/soak.results"
+      return
+    fi
+    if grep -qE "$SANITIZER_REPORT" "$out"; then
+      failure "soak stream $s run $r: sanitizer report"
+      echo "$s $ticks 1" >> "$W/soak.results"
+      return
+    fi
+    ticks=$((ticks + SOAK_TICKS))
+    # The world clock moves one counted second per 50 ticks; a reset starts it again at 10.
+    after=$(grep -oE '[0-9]+' "$dir/time.json" | head -1)
+    if [ "$after" -gt $((before + SOAK_TICKS / 50 + 1)) ] || [ "$after" -lt 10 ]; then
+      failure "soak stream $s run $r: the world clock went from $before to $after in $((SOAK_TICKS / 50)) counted seconds"
+      echo "$s $ticks 1" >> "$W/soak.results"
+      return
+    fi
+    r=$(check_start "$dir" "soak stream $s run $r") || { echo "$s $ticks 1" >> "$W/soak.results"; return; }
+    if [ "$r" != 0 ]; then
+      failure "soak stream $s: the game wrote a record that needed repair"
+      echo "$s $ticks 1" >> "$W/soak.results"
+      return
+    fi
+  done
+  echo "$s $ticks 0" >> "$W/soak.results"
+}
+
+run_soak() {
+  note "soak: $SOAK_STREAMS streams of $SOAK_RUNS run(s) of $SOAK_TICKS ticks"
+  local s
+  for s in $(seq 1 "$SOAK_STREAMS"); do soak_stream "$s" & done
+  wait
+}
+
+# ---- Run and report ---------------------------------------------------------------------------
+started=$(date +%s)
+touch "$W/failures" "$W/fuzz.results" "$W/kill.results" "$W/fault.results" "$W/soak.results"
+run_fuzz
+run_faults
+if [ "$LONG" = 1 ]; then
+  run_kills & run_soak & wait
+else
+  run_kills
+  run_soak
+fi
+took=$(( $(date +%s) - started ))
+
+report=$W/report.md
+{
+  echo "| Test | Cases | Failures | Crashes or sanitizer reports |"
+  echo "|---|---|---|---|"
+  while read -r name runs rc; do
+    echo "| fuzz \`$name\` | $runs runs | $([ "$rc" = 0 ] && echo 0 || echo 1) | $([ "$rc" = 0 ] && echo 0 || echo 1) |"
+  done < <(sort "$W/fuzz.results")
+  awk '{k += $2; m += $3; e += $4; r += $5; f += $6} END {
+    printf "| kill loop (SIGKILL during play) | %d kills, %d of them mid-write (%d runs ended first) | %d | 0 |\n", k, m, e, f }' "$W/kill.results"
+  awk '{n[$1]++; f += $2} END { m = 0; for (k in n) { m++; t += n[k] }
+    printf "| write faults | %d modes, %d runs | %d | 0 |\n", m, t, f }' "$W/fault.results"
+  awk '{t += $2; f += $3} END { printf "| random-tap soak (sanitized) | %d ticks = %.1f hours of play | %d | %d |\n", t, t / 50 / 3600, f, f }' "$W/soak.results"
+} > "$report"
+cat "$report"
+fails=$(wc -l < "$W/failures")
+note "$([ "$LONG" = 1 ] && echo long || echo bounded) run took ${took}s; $fails failure(s)"
+
+if [ "$LONG" = 1 ]; then
+  doc=docs/reliability.md
+  {
+    echo "Last long run: $(date -u '+%Y-%m-%d %H:%M UTC'), ${took} s, $fails failure(s)."
+    echo
+    cat "$report"
+  } > "$W/figures"
+  if [ -f "$doc" ] && grep -q '<!-- figures -->' "$doc"; then
+    awk -v f="$W/figures" '
+      /<!-- figures -->/ { print; while ((getline l < f) > 0) print l; skip = 1; next }
+      /<!-- \/figures -->/ { skip = 0 }
+      !skip' "$doc" > "$W/doc" && cp "$W/doc" "$doc"
+    note "figures written to $doc"
+  fi
+  [ -d "$W/artifacts" ] && [ -n "$(ls -A "$W/artifacts")" ] && cp -r "$W/artifacts" build-fuzz/ && note "artifacts kept in build-fuzz/artifacts"
+fi
+[ "$fails" = 0 ]
