@@ -174,7 +174,15 @@ std::vector<std::string> repair(zhuangbei_data& d, const TableSizes& t) {
 
 std::vector<std::string> repair(shangdian_data& d, const TableSizes& t) {
   Notes notes;
-  for (size_t i = 0; i < d.sp_sz.size(); ++i) clamp(d.sp_sz[i].wid, 0, t.items - 1, at("sp_sz", i) + ".wid", notes);
+  for (size_t i = 0; i < d.sp_sz.size(); ++i) {
+    shangpin& o = d.sp_sz[i];
+    clamp(o.wid, 0, t.items - 1, at("sp_sz", i) + ".wid", notes);
+    // A price factor below 0 would pay the buyer; above 10 no offer was ever drawn.
+    clamp(o.zhekou, 0, 10, at("sp_sz", i) + ".zhekou", notes);
+    clamp(o.shuliang, 0, 5, at("sp_sz", i) + ".shuliang", notes);
+  }
+  clamp(d.shuijing, 0, std::numeric_limits<int32_t>::max(), "shuijing", notes);
+  clamp(d.nt_add, 0, std::numeric_limits<int32_t>::max(), "nt_add", notes);
   const size_t want = static_cast<size_t>(std::max(t.shop_offers, 0));
   if (d.sp_sz.size() < want) {
     // Sold-out fillers keep the shop's ten buttons backed; the offers are redrawn at once.

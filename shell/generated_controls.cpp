@@ -59,7 +59,8 @@ const Generated kGenerated[] = {
      .image = img::emblem_choice_template, .container = box::emblem_choices, .count = 20,
      .setup = [](zhuye&, lv::Control* c, int) { zhuye::set_text(c, 0, "111"); }},
     {.name = "list_button_shangdian", .own = &zhuye::list_button_shangdian,
-     .button = but::shop_offer_template, .container = box::shop_offers, .count = 10},
+     .button = but::shop_offer_template, .container = box::shop_offers, .count = 10,
+     .on_entry = [](zhuye& z, int i) { z.shangdian_click(i); }},
 };
 
 lv::Control* template_of(const zhuye& z, const Generated& g) {

@@ -176,6 +176,8 @@ class zhuye {
   // ---- Economy: shop (economy/) ----------------------------------------------------------
   void shangdian_shuaxin();
   void shangpin_dis();
+  void shangdian_click(int32_t sz);
+  static int64_t ret_jiage(const shangpin& o);  // an offer's price in crystals, before the free first offer
   int32_t ret_zhekou();
 
   // ---- Economy: farm (economy/nongtian.cpp) ---------------------------------------------

@@ -158,4 +158,18 @@ TEST(SaveRepair, ShortShopIsFilledAndRedrawnAtOnce) {
   EXPECT_EQ(s.time, 0);
 }
 
+TEST(SaveRepair, ShopOffersNeverPayTheBuyerNorSellPastTheirLimit) {
+  shangdian_data s;
+  s.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = 14, .zhekou = 7});
+  s.sp_sz[1] = {.shuliang = 9, .wid = 14, .zhekou = -40};
+  s.sp_sz[2] = {.shuliang = -2, .wid = 14, .zhekou = 99};
+  s.shuijing = -100;
+  s.nt_add = -3;
+  EXPECT_EQ(repair(s, kSizes).size(), 6u);
+  EXPECT_EQ(s.sp_sz[1], (shangpin{.shuliang = 5, .wid = 14, .zhekou = 0}));
+  EXPECT_EQ(s.sp_sz[2], (shangpin{.shuliang = 0, .wid = 14, .zhekou = 10}));
+  EXPECT_EQ(s.shuijing, 0);
+  EXPECT_EQ(s.nt_add, 0);
+}
+
 }  // namespace
