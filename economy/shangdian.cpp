@@ -90,8 +90,8 @@ void zhuye::shangdian_click(int32_t sz) {
   --o.shuliang;
   add_wupin(o.wid, w->shuliang);
   text_dis_f("购买成功!");
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
-  JsonSaveLoadModule::SaveData(shop, "shangdian.json");
+  JsonSaveLoadModule::SaveData(wp_data);
+  JsonSaveLoadModule::SaveData(shop);
   shangpin_dis();
   if (sz == 0 && shop.sp_sz[0].shuliang == 0) chushihua_red();
 }
