@@ -34,8 +34,28 @@ void tian_hang(zhuye& z, const std::vector<shuxing_obj>& side, slot::Image (*row
 
 }  // namespace
 
+// The result's message says the map was cleared whatever is left on it, so the panel shows at once
+// what the player still finds there.
+void zhuye::ditu_shengyu_dis() {
+  const ditu* d = dangqian_ditu();
+  lv::Control* t = text(slot::txt::result_map_left);
+  if (!d || !t) return;
+  int32_t left = 0;
+  for (const ::ditu_xj& x : d->ditu_xj)
+    if (x.battle != -1) ++left;
+  const int64_t wait = int64_t{d->shuaxin_time} - tima_data.time;
+  if (left > 0)
+    t->text = "地图上还有" + std::to_string(left) + "个资源点可以收集";
+  else if (d->shuaxin_time != -1 && wait > 0)
+    t->text = "地图已清空,刷新倒计时:" + std::to_string(wait);
+  else
+    t->text = "地图已清空";
+  panel_text_dis(t, 1);
+}
+
 void zhuye::jiesuan(int32_t sz) {
   if (auto* t = text(slot::txt::result_word)) t->text = sz != 0 ? "胜利" : "失败";
+  panel_text_dis(text(slot::txt::result_map_left), 0);
   if (sz != 0 && globe::bat_style == "ditu") {
     // The node the fight was started from: a sweep running meanwhile may have moved the current
     // map or the last tapped position, and must not cost the player a different node.
@@ -52,6 +72,7 @@ void zhuye::jiesuan(int32_t sz) {
       t->text = data.ditu_in + 1 == static_cast<int32_t>(data.ditu_sz.size())
                     ? "恭喜你,通关啦,您可以继续游玩,也可以重新开始,如果您觉得好玩可以关注一下最新更新,作者会出新的地图和隐藏角色."
                     : "恭喜你胜利啦,清空地图,可以刷新本地图哦";
+    ditu_shengyu_dis();
   } else if (sz == 0) {
     if (auto* t = text(slot::txt::result_message)) t->text = "很遗憾,请提升自己.";
   }

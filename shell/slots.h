@@ -247,6 +247,7 @@ inline constexpr Text backup_none{145};
 inline constexpr Text top_crystals{150};  // our own: the top bar's resources
 inline constexpr Text top_gold{151};
 inline constexpr Text top_exp{152};
+inline constexpr Text result_map_left{153};  // our own: what a won map still holds
 inline constexpr Text backup_confirm_message{146};
 inline constexpr Text hero_page{120};  // hero tab: "page/pages"
 // Our own: the bag's empty line and the item panel's count.

@@ -222,6 +222,7 @@ class zhuye {
   void jinruzhandou();
   void ditu_bat_chushihua();
   void jiesuan(int32_t sz);
+  void ditu_shengyu_dis();  // on the result panel: what the won map still holds
   void saodang_dis();  // the sweep button: opens the sweep dialog with the texts for the sweep right
   void saodang();
   void sandang_send(int32_t dint, float i);
