@@ -191,7 +191,8 @@ Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(op
   if (!opt_.seeded) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   rng_.reseed(seed);
   const std::string assets = opt_.assets_dir.empty() ? repo_assets() : opt_.assets_dir;
-  impl_->pictures = std::make_unique<PictureSource>(assets + "/pictures");
+  const std::string cache = opt_.cache_dir.empty() ? default_cache_dir() : opt_.cache_dir == "-" ? "" : opt_.cache_dir;
+  impl_->pictures = std::make_unique<PictureSource>(assets + "/pictures", cache.empty() ? "" : cache + "/pictures");
 }
 
 Host::~Host() {
@@ -403,9 +404,9 @@ bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
 
 int Host::text_renders() const { return impl_->shot_canvas ? impl_->shot_canvas->text_renders() : 0; }
 
-int Host::pictures_rasterised() const {
-  return impl_->shot_canvas ? impl_->shot_canvas->pictures_rasterised() : 0;
-}
+int Host::pictures_loaded() const { return impl_->shot_canvas ? impl_->shot_canvas->pictures_loaded() : 0; }
+int Host::pictures_rasterised() const { return impl_->pictures->rasterised(); }
+int Host::pictures_decoded() const { return impl_->pictures->decoded(); }
 
 std::vector<Host::PixelRect> Host::redrawn() const {
   std::vector<PixelRect> out;

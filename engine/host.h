@@ -30,6 +30,7 @@ struct HostOptions {
   bool seeded = false;
   std::string scene = "";  // empty: the repository's assets/scene/main.json
   std::string assets_dir;  // empty: the repository's assets/ (pictures are in its pictures/)
+  std::string cache_dir;   // rasterised pictures; empty: default_cache_dir(), "-": none kept
   int window_w = 540, window_h = 960;
   bool show_redraws = false;  // pictures of the screen outline the regions redrawn since the last one
 };
@@ -81,8 +82,11 @@ class Host {
   bool snapshot(std::vector<uint32_t>& pixels, std::string& err);
   // How many times the off-screen canvas has drawn a text into a texture (texts are cached).
   int text_renders() const;
-  // How many pictures the off-screen canvas has rasterised or decoded (once per size drawn at).
+  // How many pictures the off-screen canvas has loaded (once per size drawn at), and how many
+  // SVGs were rasterised and how many found already rasterised in the cache folder.
+  int pictures_loaded() const;
   int pictures_rasterised() const;
+  int pictures_decoded() const;
   // The regions the last drawing of the off-screen canvas repainted, in its pixels.
   struct PixelRect {
     int x, y, w, h;

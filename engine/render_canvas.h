@@ -49,7 +49,7 @@ class Canvas {
   const std::vector<SDL_Rect>& redrawn() const { return redrawn_; }
 
   int text_renders() const { return texts_.renders(); }
-  int pictures_rasterised() const { return pictures_.rasterised(); }
+  int pictures_loaded() const { return pictures_.loaded(); }
 
   // One thing drawn: a control's picture, fill or text.
   struct Item {

@@ -57,31 +57,47 @@ std::string PictureSource::resolve(const std::string& name, std::string& why) co
   return {};
 }
 
+const std::string& PictureSource::svg_text(const std::string& file) {
+  auto text = svg_texts_.find(file);
+  if (text == svg_texts_.end()) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = svg_texts_.emplace(file, ss.str()).first;
+  }
+  return text->second;
+}
+
+SDL_Surface* PictureSource::rasterise(const std::string& file, int w, int h) {
+  const std::string& text = svg_text(file);
+  // Stretched to exactly w x h; a root whose size cannot be told is drawn to fit instead.
+  const std::optional<std::string> fitted = svg_sized(text, w, h);
+  const std::string& doc = fitted ? *fitted : text;
+  SDL_Surface* s = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
+    s = fitted ? IMG_LoadSVG_RW(rw) : IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+  }
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = c;
+  }
+  if (s) {
+    ++rasterised_;
+    store_.keep(picture_key(text, w, h), s, fully_opaque(s));
+  }
+  return s;
+}
+
 SDL_Surface* PictureSource::load(const std::string& name, int w, int h, bool& sized) {
   sized = false;
   std::string why;
   const std::string file = resolve(name, why);
   SDL_Surface* s = nullptr;
   if (!file.empty()) {
-    if (ends_with(file, ".svg")) {
-      sized = true;
-      auto text = svg_texts_.find(file);
-      if (text == svg_texts_.end()) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = svg_texts_.emplace(file, ss.str()).first;
-      }
-      // Stretched to exactly w x h; a root whose size cannot be told is drawn to fit instead.
-      const std::optional<std::string> fitted = svg_sized(text->second, w, h);
-      const std::string& doc = fitted ? *fitted : text->second;
-      if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
-        s = fitted ? IMG_LoadSVG_RW(rw) : IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-      }
-    } else {
-      s = IMG_Load(file.c_str());
-    }
+    sized = ends_with(file, ".svg");
+    s = sized ? rasterise(file, w, h) : IMG_Load(file.c_str());
     if (!s) why = std::string("cannot read ") + file + ": " + IMG_GetError();
   }
   if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -92,6 +108,39 @@ SDL_Surface* PictureSource::load(const std::string& name, int w, int h, bool& si
   }
   if (!s && warned_.insert(name).second) log::warn("picture \"" + name + "\": " + why + " (drawing a placeholder)");
   return s;
+}
+
+SDL_Texture* PictureSource::load_texture(SDL_Renderer* r, const std::string& name, int w, int h, bool& sized,
+                                         bool& opaque) {
+  std::string why;
+  const std::string file = resolve(name, why);
+  if (!file.empty() && ends_with(file, ".svg")) {
+    SDL_Texture* t = nullptr;
+    auto into = [&](int tw, int th, int& pitch) -> uint8_t* {
+      t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+      void* px = nullptr;
+      if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) return static_cast<uint8_t*>(px);
+      if (t) SDL_DestroyTexture(t);
+      t = nullptr;
+      return nullptr;
+    };
+    auto done = [&](bool ok) {
+      SDL_UnlockTexture(t);
+      if (!ok) SDL_DestroyTexture(t);
+      if (!ok) t = nullptr;
+    };
+    if (store_.find(picture_key(svg_text(file), w, h), into, done, opaque) && t) {
+      sized = true;
+      ++decoded_;
+      return t;
+    }
+  }
+  SDL_Surface* s = load(name, w, h, sized);
+  if (!s) return nullptr;
+  opaque = fully_opaque(s);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  return t;
 }
 
 bool fully_opaque(SDL_Surface* s) {
@@ -133,19 +182,14 @@ bool PictureCache::ready(Picture& p) {
   if (p.loaded) return p.tex != nullptr;
   p.loaded = true;
   bool sized = false;
-  SDL_Surface* s = source_.load(p.name, p.want_w, p.want_h, sized);
-  ++rasterised_;
+  p.tex = source_.load_texture(renderer_, p.name, p.want_w, p.want_h, sized, p.opaque);
+  ++loaded_;
   if (!sized) {
     fixed_size_.insert(p.name);  // later sizes share one entry; this one stays valid
     p.want_w = p.want_h = 0;
   }
-  if (!s) return false;
-  p.opaque = fully_opaque(s);
-  p.tex = SDL_CreateTextureFromSurface(renderer_, s);
-  p.w = s->w;
-  p.h = s->h;
-  SDL_FreeSurface(s);
   if (!p.tex) return false;
+  SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
   bytes_ += static_cast<size_t>(p.w) * p.h * 4;
   return true;
 }

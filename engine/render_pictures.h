@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render_picture_store.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -19,9 +21,11 @@ namespace lv {
 bool valid_picture_name(const std::string& name);
 
 // Finds and loads picture files; shared by every renderer so each problem is reported once.
+// Rasterised SVGs are kept in `cache_dir` (if not "") for the next start.
 class PictureSource {
  public:
-  explicit PictureSource(std::string dir) : dir_(std::move(dir)) {}
+  explicit PictureSource(std::string dir, std::string cache_dir = {})
+      : dir_(std::move(dir)), store_(std::move(cache_dir)) {}
   const std::string& dir() const { return dir_; }
 
   // The file for `name`, or "" with `why` set.
@@ -29,11 +33,20 @@ class PictureSource {
   // The picture at w x h pixels (PNG: its own size), or null after warning once for this name.
   // `sized` tells whether the result depends on w and h.
   SDL_Surface* load(const std::string& name, int w, int h, bool& sized);
+  // The same as a texture of `r`, with whether every pixel of it is opaque; a kept rasterisation
+  // is read straight into the texture.
+  SDL_Texture* load_texture(SDL_Renderer* r, const std::string& name, int w, int h, bool& sized, bool& opaque);
   int warnings() const { return static_cast<int>(warned_.size()); }
+  int rasterised() const { return rasterised_; }  // SVGs rasterised, not found in the cache
+  int decoded() const { return decoded_; }        // SVGs found rasterised in the cache
 
  private:
   std::string dir_;
+  PictureStore store_;
+  int rasterised_ = 0, decoded_ = 0;
   std::set<std::string> warned_;
+  const std::string& svg_text(const std::string& file);
+  SDL_Surface* rasterise(const std::string& file, int w, int h);
   std::unordered_map<std::string, std::string> svg_texts_;  // by file, read once
 };
 
@@ -60,11 +73,11 @@ class PictureCache {
   // The entry for `name` drawn at w x h pixels, marked as used this frame; nothing is rasterised
   // yet. The reference stays valid until end_frame() lets unused pictures go.
   Picture& at(const std::string& name, int w, int h);
-  // Rasterises the entry if that has not happened yet; false when there is no such picture.
+  // Rasterises (or decodes) the entry if that has not happened yet; false when there is no such picture.
   bool ready(Picture& p);
   // Lets go of the least recently drawn pictures beyond the budget.
   void end_frame();
-  int rasterised() const { return rasterised_; }
+  int loaded() const { return loaded_; }
 
  private:
   struct Key {
@@ -81,7 +94,7 @@ class PictureCache {
   std::set<std::string> fixed_size_;  // names whose picture does not depend on size (PNGs)
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
-  int rasterised_ = 0;
+  int loaded_ = 0;
 };
 
 }  // namespace lv

@@ -37,6 +37,7 @@ inline std::unique_ptr<lv::Host> make_host(const TempDir& dir, lv::HostOptions o
   opt.seeded = true;
   opt.data_dir = dir / "data";
   if (opt.assets_dir.empty()) opt.assets_dir = dir / "assets";
+  if (opt.cache_dir.empty()) opt.cache_dir = dir / "cache";
   return std::make_unique<lv::Host>(opt);
 }
 

@@ -117,10 +117,10 @@ TEST_F(Redraw, WhatAnOpaquePictureHidesIsNeitherDrawnNorRasterised) {
   Control* back = put(*root, Kind::Image, "back", 0, 0, 1080, 1920);
   back->picture = "back";
   shot();
-  EXPECT_EQ(host->pictures_rasterised(), 1) << "only the backdrop";
+  EXPECT_EQ(host->pictures_loaded(), 1) << "only the backdrop";
   back->group.alpha = 0.5f;  // now the ones under it show through
   shot();
-  EXPECT_EQ(host->pictures_rasterised(), 2) << "one more: five copies at one size share a rasterisation";
+  EXPECT_EQ(host->pictures_loaded(), 2) << "one more: five copies at one size share a rasterisation";
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ struct GameRig {
     opt.seeded = true;
     opt.seed = 7;
     opt.data_dir = (dir / "data").string();
+    opt.cache_dir = (dir / "cache").string();
     opt.scene = scene;
     host = std::make_unique<lv::Host>(opt);
     game::register_behaviours(host->behaviours());

@@ -1,0 +1,153 @@
+#include "engine/render_picture_store.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace lv {
+
+namespace {
+
+constexpr char kMagic[4] = {'L', 'V', 'P', 'X'};
+constexpr uint32_t kVersion = 1;  // raise whenever rasterising changes what a picture looks like
+constexpr int kMaxSide = 4096;
+
+struct Header {
+  char magic[4];
+  uint32_t version;
+  uint32_t w, h;
+  uint32_t opaque;  // 1: every pixel fully opaque
+  uint32_t spare;
+  uint64_t key;
+  uint64_t sum;
+};
+static_assert(sizeof(Header) == 40);
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v;
+  h *= 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+// Four independent lanes, so the sum of a full-canvas picture costs well under a millisecond.
+uint64_t checksum(const uint8_t* p, size_t n) {
+  uint64_t lane[4] = {1, 2, 3, 4};
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t v;
+      std::memcpy(&v, p + i + 8 * k, 8);
+      lane[k] = mix(lane[k], v);
+    }
+  uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]);
+  for (; i < n; ++i) h = mix(h, p[i]);
+  return mix(h, n);
+}
+
+bool read_all(int fd, void* into, size_t n) {
+  auto* p = static_cast<uint8_t*>(into);
+  while (n > 0) {
+    const ssize_t got = ::read(fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    n -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool write_all(int fd, const void* from, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(from);
+  while (n > 0) {
+    const ssize_t put = ::write(fd, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    p += put;
+    n -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+uint64_t picture_key(const std::string& bytes, int w, int h) {
+  uint64_t k = checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return mix(mix(mix(k, static_cast<uint32_t>(w)), static_cast<uint32_t>(h)), kVersion);
+}
+
+std::string default_cache_dir() {
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return std::string(x) + "/lumivar";
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home) + "/.cache/lumivar";
+  return {};
+}
+
+std::string PictureStore::file(uint64_t key) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(key));
+  return dir_ + "/" + name;
+}
+
+bool PictureStore::find(uint64_t key, const Into& into, const std::function<void(bool)>& done, bool& opaque) const {
+  if (dir_.empty()) return false;
+  const std::string path = file(key);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = false, unwanted = false;
+  Header hd{};
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
+      std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w >= 1 &&
+      hd.w <= kMaxSide && hd.h >= 1 && hd.h <= kMaxSide && hd.opaque <= 1 &&
+      static_cast<uint64_t>(st.st_size) == sizeof hd + static_cast<uint64_t>(hd.w) * hd.h * 4) {
+    int pitch = 0;
+    const size_t row = static_cast<size_t>(hd.w) * 4;
+    if (uint8_t* px = into(static_cast<int>(hd.w), static_cast<int>(hd.h), pitch)) {
+      if (static_cast<size_t>(pitch) == row) {
+        ok = read_all(fd, px, row * hd.h) && checksum(px, row * hd.h) == hd.sum;
+      } else if (static_cast<size_t>(pitch) > row) {
+        std::string all(row * hd.h, '\0');
+        ok = read_all(fd, all.data(), all.size()) &&
+             checksum(reinterpret_cast<const uint8_t*>(all.data()), all.size()) == hd.sum;
+        for (uint32_t y = 0; ok && y < hd.h; ++y) std::memcpy(px + static_cast<size_t>(pitch) * y, all.data() + row * y, row);
+      }
+      done(ok);
+    } else {
+      unwanted = true;
+    }
+    opaque = hd.opaque == 1;
+  }
+  ::close(fd);
+  if (!ok && !unwanted) ::unlink(path.c_str());  // rasterised again and kept afresh
+  return ok;
+}
+
+void PictureStore::keep(uint64_t key, SDL_Surface* s, bool opaque) const {
+  if (dir_.empty() || !s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w > kMaxSide || s->h > kMaxSide) return;
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  const std::string path = file(key);
+  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const size_t row = static_cast<size_t>(s->w) * 4;
+  std::string pixels(row * s->h, '\0');
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(pixels.data() + row * y, static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, row);
+  Header hd{};
+  std::memcpy(hd.magic, kMagic, 4);
+  hd.version = kVersion;
+  hd.w = static_cast<uint32_t>(s->w);
+  hd.h = static_cast<uint32_t>(s->h);
+  hd.opaque = opaque ? 1 : 0;
+  hd.key = key;
+  hd.sum = checksum(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size());
+  const bool ok = write_all(fd, &hd, sizeof hd) && write_all(fd, pixels.data(), pixels.size());
+  if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
+}
+
+}  // namespace lv

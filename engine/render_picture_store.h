@@ -1,0 +1,39 @@
+#pragma once
+// Rasterised pictures kept between runs in the per-user cache folder: one file per picture and
+// size, named by a hash of the picture file's bytes and the size, so a second start decodes
+// what the first one rasterised and a changed picture is never mistaken for its old self.
+// A damaged, truncated or foreign file is removed and the picture rasterised again.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct SDL_Surface;
+
+namespace lv {
+
+class PictureStore {
+ public:
+  explicit PictureStore(std::string dir) : dir_(std::move(dir)) {}  // "": keeps nothing
+  const std::string& dir() const { return dir_; }
+
+  // Reads the kept pixels for `key` (ARGB8888 rows) into what `into(w, h, pitch)` gives (null:
+  // nothing wanted). False when none are kept or they are damaged (the file is then removed);
+  // `done(ok)` is called once a buffer was given, so its owner can let go of it.
+  using Into = std::function<uint8_t*(int w, int h, int& pitch)>;
+  bool find(uint64_t key, const Into& into, const std::function<void(bool ok)>& done, bool& opaque) const;
+  // Keeps `s` under `key`; failures only cost the next start its time.
+  void keep(uint64_t key, SDL_Surface* s, bool opaque) const;
+
+ private:
+  std::string file(uint64_t key) const;
+  std::string dir_;
+};
+
+// The key of a picture file's bytes drawn at w x h.
+uint64_t picture_key(const std::string& bytes, int w, int h);
+
+// The per-user cache folder: $XDG_CACHE_HOME/lumivar, else ~/.cache/lumivar, else "".
+std::string default_cache_dir();
+
+}  // namespace lv

@@ -1,0 +1,94 @@
+// Rasterised pictures kept in the cache folder: a second start decodes them, and a kept file
+// that is damaged in any way is passed over and made again, with the same picture on screen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Start {
+  std::unique_ptr<lv::Host> host;
+  std::vector<uint32_t> px;
+};
+
+const char* kSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20"><rect width="40" height="20" fill="#204080"/><circle cx="20" cy="10" r="8" fill="#f0c020"/></svg>)";
+
+Start start(const lvtest::TempDir& dir) {
+  Start s{lvtest::make_host(dir), {}};
+  auto* c = lvtest::put(s.host->scene().root(), lv::Kind::Image, "pic", 0, 0, 300, 150);
+  c->picture = "sign";
+  std::string err;
+  EXPECT_TRUE(s.host->snapshot(s.px, err)) << err;
+  return s;
+}
+
+fs::path kept_file(const lvtest::TempDir& dir) {
+  for (auto& e : fs::recursive_directory_iterator(dir.path / "cache"))
+    if (e.path().extension() == ".px") return e.path();
+  return {};
+}
+
+TEST(PictureStore, ASecondStartDecodesWhatTheFirstRasterised) {
+  lvtest::TempDir dir;
+  dir.file("assets/pictures/sign.svg", kSvg);
+  const Start first = start(dir);
+  EXPECT_EQ(first.host->pictures_rasterised(), 1);
+  ASSERT_FALSE(kept_file(dir).empty());
+  const Start second = start(dir);
+  EXPECT_EQ(second.host->pictures_rasterised(), 0);
+  EXPECT_EQ(second.host->pictures_decoded(), 1);
+  EXPECT_EQ(second.px, first.px);
+
+  dir.file("assets/pictures/sign.svg", std::string(kSvg).replace(std::string(kSvg).find("#204080"), 7, "#802040"));
+  const Start changed = start(dir);
+  EXPECT_EQ(changed.host->pictures_rasterised(), 1) << "a changed picture is not its old self";
+  EXPECT_NE(changed.px, first.px);
+}
+
+TEST(PictureStore, DamagedKeptFilesArePassedOverAndMadeAgain) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> damage[] = {
+      {"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 100); }},
+      {"grown", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "tail"; }},
+      {"pixels changed", [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(500);
+         io.put('\x5a');
+       }},
+      {"another format", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << "\x89PNG\r\n\x1a\n......"; }},
+      {"huge size claimed", [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(8);
+         io.write("\xff\xff\xff\x7f\xff\xff\xff\x7f", 8);
+       }},
+      {"a folder", [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       }},
+  };
+  for (const auto& [name, harm] : damage) {
+    lvtest::TempDir dir;
+    dir.file("assets/pictures/sign.svg", kSvg);
+    const Start first = start(dir);
+    const fs::path f = kept_file(dir);
+    ASSERT_FALSE(f.empty()) << name;
+    harm(f);
+    const Start again = start(dir);
+    EXPECT_EQ(again.px, first.px) << name;
+    EXPECT_EQ(again.host->pictures_decoded(), 0) << name;
+    if (!fs::is_directory(f)) {
+      const Start healed = start(dir);
+      EXPECT_EQ(healed.host->pictures_decoded(), 1) << name << ": kept afresh";
+    }
+  }
+}
+
+}  // namespace
