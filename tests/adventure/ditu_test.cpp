@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_rig.h"
+#include "core/record_rules.h"
 #include "core/json_save_load_module.h"
 
 namespace {
@@ -269,6 +270,23 @@ TEST(NodeActions, AnEmblemNodeGivesAFreshEmblemAndGoes) {
   EXPECT_EQ(e.jinneng, (std::vector<int32_t>{0}));
   EXPECT_EQ(r.current().ditu_xj, d.ditu_xj);
   EXPECT_NE(r.read("zhuangbei.json").find("\"pinzhi\": 0"), std::string::npos);
+}
+
+TEST(NodeActions, AFullEmblemBagLeavesTheEmblemOnTheMap) {
+  // The bag stops where the saved file is still sure to load again; nothing is lost, in a tap
+  // or in a sweep.
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.zhuangbei_data.zb_sz.assign(kWenyaoShangxian, zhuangbei{.style = 0, .pinzhi = 0, .shiyong = -1, .jinneng = {0}});
+  z.add_ditu_zb(r.current(), 1, "清风文耀");
+  const int32_t at = static_cast<int32_t>(r.current().ditu_xj.size() - 1);
+  for (int32_t dian : {0, 1}) {
+    z.ditu_click(at, dian);
+    EXPECT_EQ(z.zhuangbei_data.zb_sz.size(), kWenyaoShangxian) << dian;
+    EXPECT_EQ(r.current().ditu_xj[at].battle, 2) << dian;
+    EXPECT_EQ(r.current().ditu_xj[at].geshu, 1) << dian;
+  }
+  EXPECT_TRUE(r.notice("文耀已满,无法获得更多文耀"));
 }
 
 TEST(NodeActions, TheBattleNodeOpensTheLineup) {
