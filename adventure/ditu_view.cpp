@@ -125,13 +125,15 @@ void zhuye::ditu_click(int32_t sz, int32_t dian) {
       if (!saodang) text_dis_f("文耀已满,无法获得更多文耀");
       return;
     }
-    zhuangbei_data.zb_sz.push_back({.style = 0, .pinzhi = 0, .shiyong = -1, .jinneng = {0}});
+    add_ditu_wenyao();
     ditu_xj_jian(x);
     if (saodang) {
       x.battle = -1;
       return;
     }
     JsonSaveLoadModule::SaveData(zhuangbei_data);
+    text_dis_f("获得:" + x.name);
+    add_xinxi_dis("获得:" + x.name);
     JsonSaveLoadModule::SaveData(data);
     ditu_dis();
     return;

@@ -38,6 +38,7 @@ shuxing_obj shuxing_jisuan(const juese& jobj, int32_t sty, const nongtian_data& 
   // product below can overflow and the battle stays meaningful.
   const int32_t L = std::clamp(jobj.level, 0, kDengjiDing);
   const int32_t g = jobj.xingxing;
+  const int32_t juexing = std::clamp(jobj.juexing, 0, kJuexingDing);
   const bool known = jobj.jid >= 0 && jobj.jid < static_cast<int32_t>(globe::zhiye_sz.size());
   if (!known) lv::log::error("hero stats: unknown hero id " + std::to_string(jobj.jid) + ", no hero bonuses given");
 
@@ -55,6 +56,10 @@ shuxing_obj shuxing_jisuan(const juese& jobj, int32_t sty, const nongtian_data& 
       for (int32_t s : globe::mingwen_sx_fl[k]) F[s] += (X[s] * M[m]) / 2;
     }
 
+    // Awakening adds flat attack and hit points beside the inscriptions.
+    F[0] += juexing * X[0] * 10;
+    F[2] += juexing * X[2] * 10;
+
     for (int32_t i = 0; i < kEmblemSockets; ++i) {
       const auto& zb = zhuangbei_data.zb_sz;
       auto it = std::find_if(zb.begin(), zb.end(),
@@ -71,6 +76,8 @@ shuxing_obj shuxing_jisuan(const juese& jobj, int32_t sty, const nongtian_data& 
         field = std::max(field, globe::wenyao_bfb_sz[kind][grade]);
       }
     }
+    // After the emblems' skills, which only raise a floor, so awakening always adds.
+    o.zengshang += juexing / 5;
   }
 
   o.level = L;

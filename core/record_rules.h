@@ -17,3 +17,10 @@ constexpr int32_t ditu_dengji(int32_t i) { return (i + 1) * (i + 1); }
 
 // The highest level any combatant reaches in play: the last map's enemies.
 inline constexpr int32_t kDengjiDing = ditu_dengji(30);
+
+// The highest awakening level at star index x is 5x - 20: 40 at the top star.
+constexpr int32_t juexing_ding(int32_t x) { return x > 4 ? 5 * x - 20 : 0; }
+inline constexpr int32_t kJuexingDing = juexing_ding(12);
+
+// The top inscription level: the bonus table ends there.
+inline constexpr int32_t kMingwenDing = 16;

@@ -1,5 +1,6 @@
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
+#include "engine/log.h"
 #include "shell/zhuye.h"
 
 namespace {
@@ -90,7 +91,10 @@ void zhuye::reload_nongtian() {
 }
 
 void zhuye::reload_zhuangbei() {
-  if (!load_into(*this, zhuangbei_data)) JsonSaveLoadModule::SaveData(zhuangbei_data);
+  const bool found = load_into(*this, zhuangbei_data);
+  const std::vector<std::string> loose = repair_owners(zhuangbei_data, juese_data ? &*juese_data : nullptr);
+  for (const std::string& r : loose) lv::log::warn("repaired zhuangbei.json: " + r);
+  if (!found) JsonSaveLoadModule::SaveData(zhuangbei_data);
 }
 
 void zhuye::reload_shangdian() {

@@ -116,6 +116,7 @@ std::vector<std::string> repair(juese_data& d, const TableSizes& t) {
     clamp(h.jid, 0, t.heroes - 1, name + ".jid", notes);
     clamp(h.xingxing, 0, t.top_star, name + ".xingxing", notes);
     clamp(h.level, 1, dengji_shangxian(h.xingxing), name + ".level", notes);
+    clamp(h.juexing, 0, juexing_ding(h.xingxing), name + ".juexing", notes);
     if (h.id >= 0 && h.id < kJueseIdShangxian) continue;
     while (ids.count(next)) ++next;
     if (next >= kJueseIdShangxian) continue;  // a hundred thousand heroes: nothing left to give
@@ -168,6 +169,18 @@ std::vector<std::string> repair(zhuangbei_data& d, const TableSizes& t) {
                       (valid ? ", a socket another emblem fills" : "") + "; the emblem is now free");
       e.shiyong = -1;
     }
+  }
+  return notes;
+}
+
+std::vector<std::string> repair_owners(zhuangbei_data& d, const juese_data* heroes) {
+  Notes notes;
+  const int32_t ever = heroes ? heroes->max_id : 0;
+  for (size_t i = 0; i < d.zb_sz.size(); ++i) {
+    int32_t& code = d.zb_sz[i].shiyong;
+    if (code < 0 || code % kJueseIdShangxian < ever) continue;
+    notes.push_back(at("zb_sz", i) + ".shiyong was " + std::to_string(code) + ", a hero never owned; the emblem is now free");
+    code = -1;
   }
   return notes;
 }

@@ -32,3 +32,8 @@ std::vector<std::string> repair(juese_data& d, const TableSizes& t);
 std::vector<std::string> repair(time_data& d, const TableSizes& t);
 std::vector<std::string> repair(zhuangbei_data& d, const TableSizes& t);
 std::vector<std::string> repair(shangdian_data& d, const TableSizes& t);
+
+// Emblems socketed on a hero id no hero ever had (none when `heroes` is null) come loose, or a
+// hero created later would find them on. A hero used up keeps hers: the chooser shows them
+// without an owner and any heroine may take them over.
+std::vector<std::string> repair_owners(zhuangbei_data& d, const juese_data* heroes);

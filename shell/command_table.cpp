@@ -61,13 +61,27 @@ const Command kCommands[] = {
     {.b = but::spare_panel_open, .run = show<but::spare_panel>},
     {.b = but::spare_panel, .run = hide<but::spare_panel>},
     {.b = but::item_use, .run = [](zhuye& z) { z.wupin_sy(); }},
+    {.b = but::altar_sacrifice, .run = [](zhuye& z) { z.jitan_cs(); }},
+    {.b = but::altar_select, .run = [](zhuye& z) { z.jitan_xz(); }},
     {.b = but::hero_tab_gallery, .run = [](zhuye& z) { z.juese_tujian_anniu(); }},
     {.b = but::hero_tab_owned, .run = [](zhuye& z) { z.juese_yongyou_anniu(); }},
+    {.b = but::socket_take_off, .run = [](zhuye& z) { z.xiezai_wenyao(); }},
+    {.b = but::socket(0), .run = [](zhuye& z) { z.get_xiangqian(0); }},
+    {.b = but::socket(1), .run = [](zhuye& z) { z.get_xiangqian(1); }},
+    {.b = but::socket(2), .run = [](zhuye& z) { z.get_xiangqian(2); }},
+    {.b = but::socket(3), .run = [](zhuye& z) { z.get_xiangqian(3); }},
     {.b = but::emblem_to_heroes, .run = [](zhuye& z) {
        z.candai_dis(0);
        hide<but::emblem_panel>(z);
      }},
     {.b = but::socket_chooser_panel, .run = hide<but::socket_chooser_panel>},
+    {.b = but::emblem_reforge, .run = [](zhuye& z) { z.chongzhu_wenyao(); }},
+    {.b = but::merge_confirm, .run = [](zhuye& z) { z.hecheng_wenyao(); }},
+    {.b = but::merge_fill, .run = [](zhuye& z) { z.yijiantianjia(); }},
+    {.b = but::merge_open, .run = [](zhuye& z) {
+       show<but::merge_panel>(z);
+       z.wenyaohecheng_dis();
+     }},
     {.b = but::merge_close, .run = hide<but::merge_panel>},
     {.b = but::emblem_panel, .run = hide<but::emblem_panel>},
     {.b = but::bag_mode_emblems, .run = [](zhuye& z) {
@@ -80,8 +94,19 @@ const Command kCommands[] = {
        z.heibai(z.button(but::bag_mode_emblems), 1);
        z.wupin_dis();
      }},
+    {.b = but::awaken_once, .run = [](zhuye& z) { z.juexing_send(); }},
     {.b = but::awaken_confirm_panel, .run = hide<but::awaken_confirm_panel>},
+    {.b = but::awaken_open, .run = [](zhuye& z) {
+       show<but::awaken_confirm_panel>(z);
+       z.juexing_xq();
+     }},
+    {.b = but::inscription_action, .run = [](zhuye& z) { z.mingwen_send(); }},
     {.b = but::inscription_panel, .run = hide<but::inscription_panel>},
+    {.b = but::inscription(0), .run = [](zhuye& z) { z.mingwen_click(0); }},
+    {.b = but::inscription(1), .run = [](zhuye& z) { z.mingwen_click(1); }},
+    {.b = but::inscription(2), .run = [](zhuye& z) { z.mingwen_click(2); }},
+    {.b = but::inscription(3), .run = [](zhuye& z) { z.mingwen_click(3); }},
+    {.b = but::inscription(4), .run = [](zhuye& z) { z.mingwen_click(4); }},
     {.b = but::farm_create_dialog, .run = hide<but::farm_create_dialog>},
     {.b = but::farm_create_confirm, .run = [](zhuye& z) { z.chuangjian_send(); }},
     {.b = but::farm_create_exp, .run = [](zhuye& z) { z.chuangjian_nt(1); }},

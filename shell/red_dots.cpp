@@ -1,6 +1,7 @@
 #include <map>
 
 #include "catalogue/globe.h"
+#include "core/record_rules.h"
 #include "shell/zhuye.h"
 
 void zhuye::chushihua_red() {
@@ -19,7 +20,7 @@ void zhuye::chushihua_red() {
   bool any_I = false, any_I_stack = false;
   for (int k = 0; k < 5; ++k) {
     const int32_t level = nongtian_sz.mingwen[k];
-    const bool raisable = level >= 0 && level < static_cast<int>(globe::mingwen_sx_need.size());
+    const bool raisable = level >= 0 && level < kMingwenDing;  // the top level has nothing to raise
     I[k] = raisable && c(5 + k) >= globe::mingwen_sx_need[raisable ? level : 0];
     any_I = any_I || I[k];
     any_I_stack = any_I_stack || has(5 + k);

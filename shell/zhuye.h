@@ -272,4 +272,33 @@ class zhuye {
   void shiming_fun();
   void shiming_jieguo(const services::AgeCheckResult& r);
   void shiming_cuowu(const std::string& message);
+
+  // ---- Heroes: awakening (heroes/juexing.cpp) ---------------------------------------------
+  juese* xuanzhong_juese();  // the hero whose detail is open; null when there is none
+  static int32_t juexing_shangxian(int32_t xingxing);  // highest awakening at a star index
+  void juexing_shuaxin();
+  void juexing_xq();
+  void juexing_send();
+
+  // ---- Heroes: emblems (heroes/wenyao_*.cpp) ----------------------------------------------
+  void add_ditu_wenyao();
+  int32_t ret_wenyao_tf(int32_t sz);
+  void get_xiangqian(int32_t wz);
+  void wenyao_xiangqian(int32_t sz);
+  void xiezai_wenyao();
+  void chongzhu_wenyao();
+  void wenyaohecheng_dis();
+  void yijiantianjia();
+  void hecheng_wenyao();
+
+  // ---- Heroes: inscriptions (heroes/mingwen.cpp) ------------------------------------------
+  void mingwen_dis();
+  void mingwen_click(int32_t sz);
+  void mingwen_send();
+
+  // ---- Heroes: altar (heroes/jitan.cpp) ---------------------------------------------------
+  void jitan_dis();
+  void jitan_click(int32_t sz);
+  void jitan_xz();
+  void jitan_cs();
 };

@@ -173,3 +173,30 @@ TEST(SaveRepair, ShopOffersNeverPayTheBuyerNorSellPastTheirLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveRepair, AwakeningStaysUnderTheStarsLimitAndEmblemsOfNoHeroComeLoose) {
+  juese_data j;
+  j.juese_sz = {juese{.level = 1, .xingxing = 5, .jid = 0, .id = 0, .juexing = 9},
+                juese{.level = 1, .xingxing = 3, .jid = 0, .id = 2, .juexing = 4},
+                juese{.level = 1, .xingxing = 12, .jid = 0, .id = 3, .juexing = -2}};
+  j.max_id = 4;
+  repair(j, kSizes);
+  EXPECT_EQ(j.juese_sz[0].juexing, 5);
+  EXPECT_EQ(j.juese_sz[1].juexing, 0) << "no awakening below six stars";
+  EXPECT_EQ(j.juese_sz[2].juexing, 0);
+
+  // Hero 1 was used up and keeps her emblem; hero 7 never existed.
+  zhuangbei_data z;
+  z.zb_sz = {zhuangbei{.shiyong = 100001}, zhuangbei{.shiyong = 200007}, zhuangbei{.shiyong = 3}, zhuangbei{.shiyong = -1}};
+  const auto notes = repair_owners(z, &j);
+  EXPECT_EQ(notes.size(), 1u);
+  EXPECT_EQ(z.zb_sz[0].shiyong, 100001);
+  EXPECT_EQ(z.zb_sz[1].shiyong, -1);
+  EXPECT_EQ(z.zb_sz[2].shiyong, 3);
+  repair_owners(z, nullptr);
+  EXPECT_EQ(z.zb_sz[0].shiyong, -1) << "without heroes no emblem has an owner";
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The altar: surplus heroines of four or five stars are sacrificed for soul crystals.
+
+#include <algorithm>
+
+#include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
+#include "heroes/juese_kapian.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+constexpr int32_t kHunjing = 11;  // item: soul crystal
+constexpr int32_t kJitanXingDing = 4;  // only heroines up to this star index are offered
+constexpr size_t kPiliang = 15;  // one automatic pick
+
+int32_t jiangli(int32_t xingxing) { return xingxing == 3 ? 30 : xingxing == 4 ? 150 : 0; }
+
+// Card j in rows of six from the top of the list, on the lineup chooser's columns.
+lv::Vec3 kapian_weizhi(const lv::Control* list, size_t j) {
+  constexpr int kLie = 6;
+  constexpr float kW = 164, kH = 172, kCard = 160;
+  const float top = list ? list->h / 2 : 0;
+  return {(static_cast<float>(j % kLie) - (kLie - 1) / 2.0f) * kW,
+          top - kCard / 2 - static_cast<float>(j / kLie) * kH, 0};
+}
+
+bool shangzhen(const juese_data& d, int32_t id) {
+  return std::find(d.shangzheng.begin(), d.shangzheng.end(), id) != d.shangzheng.end();
+}
+
+bool xuanzhong(int32_t id) {
+  const auto& sz = globe::jitan_xz_sz;
+  return std::find(sz.begin(), sz.end(), id) != sz.end();
+}
+
+}  // namespace
+
+void zhuye::jitan_dis() {
+  juese_jt.clear();
+  if (juese_data)
+    for (const juese& j : juese_data->juese_sz)
+      if (!shangzhen(*juese_data, j.id)) juese_jt.push_back(j);
+  std::stable_sort(juese_jt.begin(), juese_jt.end(),
+                   [](const juese& a, const juese& b) { return a.xingxing < b.xingxing; });
+
+  for (lv::Control* c : list_button_juese_jt) panel_dis(c, 0);
+  const size_t n = std::min(juese_jt.size(), list_button_juese_jt.size());
+  for (size_t j = 0; j < n && juese_jt[j].xingxing <= kJitanXingDing; ++j) {
+    lv::Control* c = list_button_juese_jt[j];
+    tian_kapian(*this, c, juese_jt[j], 2, "Lv.");
+    panel_image_dis(c->image_child(5), xuanzhong(juese_jt[j].id) ? 1 : 0);
+    c->pos = kapian_weizhi(container(slot::box::altar_cards), j);
+    panel_dis(c, 1);
+  }
+}
+
+void zhuye::jitan_click(int32_t sz) {
+  if (sz < 0 || sz >= static_cast<int32_t>(juese_jt.size())) return;
+  auto& sel = globe::jitan_xz_sz;
+  const int32_t id = juese_jt[sz].id;
+  if (auto it = std::find(sel.begin(), sel.end(), id); it != sel.end())
+    sel.erase(it);
+  else
+    sel.push_back(id);
+  jitan_dis();
+}
+
+void zhuye::jitan_xz() {
+  if (juese_jt.empty()) return;
+  const int32_t x0 = juese_jt.front().xingxing;
+  auto& sel = globe::jitan_xz_sz;
+  sel.clear();
+  for (size_t j = 0; j < std::min(juese_jt.size(), kPiliang); ++j)
+    if (juese_jt[j].xingxing == x0 && x0 <= kJitanXingDing) sel.push_back(juese_jt[j].id);
+  jitan_dis();
+}
+
+void zhuye::jitan_cs() {
+  auto& sel = globe::jitan_xz_sz;
+  if (sel.empty() || !juese_data) return;
+  int64_t t = 0;
+  auto& sz = juese_data->juese_sz;
+  for (int32_t id : sel) {
+    // A heroine put in the lineup since she was picked stays.
+    if (shangzhen(*juese_data, id)) continue;
+    auto it = std::find_if(sz.begin(), sz.end(), [&](const juese& j) { return j.id == id; });
+    if (it == sz.end() || it->xingxing > kJitanXingDing) continue;
+    t += jiangli(it->xingxing);
+    sz.erase(it);
+  }
+  add_wupin(kHunjing, t);
+  sel.clear();
+  jitan_dis();
+  JsonSaveLoadModule::SaveData(*juese_data);
+  JsonSaveLoadModule::SaveData(wp_data);
+  text_dis_f("获得魂晶+" + std::to_string(t));
+}
