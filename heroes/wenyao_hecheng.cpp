@@ -43,6 +43,7 @@ void zhuye::chongzhu_wenyao() {
   wupin_jian(kChongzhuShi, kChongzhuXiaohao);
   JsonSaveLoadModule::SaveData(wp_data);
   JsonSaveLoadModule::SaveData(zhuangbei_data);
+  wupin_click(wp_zb_int);
   text_dis_f("重铸成功!");
 }
 

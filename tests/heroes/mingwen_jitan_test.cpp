@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "adventure/shuxing_obj.h"
+#include "battle/shuxing_obj.h"
 #include "heroes/heroes_rig.h"
 
 namespace {
