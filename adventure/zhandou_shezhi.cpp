@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "battle/bat_sudu.h"
+#include "battle/battle.h"
 #include "battle/kaizhan.h"
 #include "battle/shuxing_obj.h"
+#include "battle/zhenying.h"
 #include "catalogue/globe.h"
 #include "shell/effect_behaviours.h"
 #include "shell/slots.h"
@@ -15,13 +17,21 @@
 
 namespace {
 
-// Battle slot s shows combatant u afresh: portrait, full hp and its energy, no badges, at home,
-// and no longer fading out if it fell in the last battle.
+constexpr int kMingpai = 2;  // image child of a unit view: the plate behind the name
+
+// Battle slot s shows combatant u afresh: portrait, name on its side's plate, full hp and its
+// energy, no badges, at home, and no longer fading out if it fell in the last battle.
 void zhanwei(zhuye& z, int32_t s, const shuxing_obj& u) {
   if (s < 0 || s >= static_cast<int32_t>(globe::list_battle_player.size())) return;
   lv::Control* v = globe::list_battle_player[s];
   if (!v) return;
   zhuye::set_picture(v, 1, "juese/" + std::to_string(u.jid));
+  const zhenying::Yanse& side = zhenying::of_slot(s);
+  if (lv::Control* pai = v->image_child(kMingpai)) pai->color = side.pai;
+  if (lv::Control* ming = v->text_child(0)) {
+    ming->set_text(battle::mingzi(u));
+    ming->color = side.ming;
+  }
   if (lv::Control* e = v->image_child(6)) e->fill = u.nl / 100;
   for (int k = 10; k <= 14; ++k) z.panel_image_dis(v->image_child(k), 0);
   if (auto* f = v->behaviour<jianyin2>()) f->js = -1;

@@ -8,7 +8,7 @@
 
 void battle::akt_pg(int32_t sid, const std::vector<int32_t>& e_sz, int32_t /*wid: A's slot*/) {
   shuxing_obj& A = (*subject_sz)[sid];
-  rizhi_str += lv_mingzi(A) + "发起了普攻,";
+  rizhi_str += zhenying_mingzi(A) + "发起了普攻,";
 
   const bool all = (A.jid == 5 && globe::huihe_int == 1) || A.jid == 12 || A.jid == 14;
   const size_t n = all ? e_sz.size() : std::min<size_t>(1, e_sz.size());

@@ -81,7 +81,7 @@ class battle : public lv::Behaviour {
   static lv::Control* danwei_view(int32_t wid);     // the view of a battle slot, or null
   static shuxing_obj* danwei(int32_t wid);          // the unit of a battle slot, or null
   static std::string mingzi(const shuxing_obj& u);  // hero name, "" for an unknown hero
-  static std::string lv_mingzi(const shuxing_obj& u);  // the name in the log's green
+  static std::string zhenying_mingzi(const shuxing_obj& u);  // the name in its side's log colour
   void xueliang_dis(const shuxing_obj& u);  // hp bar
   void nengliang_dis(const shuxing_obj& u);  // energy bar
   void shouji(const shuxing_obj& u);         // hit pulse

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/battle.h"
+#include "battle/zhenying.h"
 #include "catalogue/globe.h"
 #include "shell/effect_behaviours.h"
 
@@ -54,7 +55,9 @@ std::string battle::mingzi(const shuxing_obj& u) {
   return u.jid >= 0 && u.jid < static_cast<int32_t>(c.size()) ? c[u.jid].name : std::string();
 }
 
-std::string battle::lv_mingzi(const shuxing_obj& u) { return "<color=#6AE036>" + mingzi(u) + "</color>"; }
+std::string battle::zhenying_mingzi(const shuxing_obj& u) {
+  return std::string("<color=") + zhenying::of_slot(u.wid).hex + ">" + mingzi(u) + "</color>";
+}
 
 void battle::xueliang_dis(const shuxing_obj& u) { set_fill(danwei_view(u.wid), kHpBar, bar(u.hp, u.maxhp)); }
 

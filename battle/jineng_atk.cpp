@@ -142,7 +142,7 @@ void heal_all_and_raise_attack(jineng_shifang& j) {
   for (shuxing_obj& u : j.allies) {
     if (u.hp <= 0) continue;
     const float amount = j.c * j.A.atk * (1 + j.A.yishu / 100.f);
-    j.log() += battle::lv_mingzi(u) + "回血<color=#3C72AE>" + lv::format_float(amount) + "</color>点,";
+    j.log() += battle::zhenying_mingzi(u) + "回血<color=#3C72AE>" + lv::format_float(amount) + "</color>点,";
     u.hp += amount;
     b.xueliang_dis(u);
     b.text_pp(0, std::to_string(battle::jieduan(amount)), u.wid, 2);
@@ -227,7 +227,7 @@ void battle::jineng_atk(int32_t sid, std::vector<int32_t> e_sz, int32_t /*wid*/)
                    .e_sz = e_sz,
                    .c = known ? globe::bat_jineng_sh[A.jid][col] : 0.f,
                    .p = known ? globe::bat_jineng_gl[A.jid][col] : -1,
-                   .N = lv_mingzi(A)};
+                   .N = zhenying_mingzi(A)};
   rizhi_str += j.N + "释放了技能,";
   jineng_of(A.jid).shifang(j);
 

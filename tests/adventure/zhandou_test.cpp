@@ -335,6 +335,35 @@ TEST(Sweep, WithoutTheSweepRightItAsksForTheVideo) {
   globe::ad_int = -1;
 }
 
+// Map 0 pits the starter against herself: the cards and the log must still tell the sides apart.
+TEST(BattleSetup, MirrorBattleShowsEachSideInItsOwnColour) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.juese_data->shangzheng[0] = 0;
+  fight(z);
+  ASSERT_TRUE(globe::bating);
+  lv::Control* ours = globe::list_battle_player[0];
+  lv::Control* theirs = globe::list_battle_player[6];
+  for (lv::Control* v : {ours, theirs}) {
+    ASSERT_NE(v->text_child(0), nullptr);
+    EXPECT_EQ(v->text_child(0)->text, "艾莉丝");
+  }
+  EXPECT_NE(ours->text_child(0)->color, theirs->text_child(0)->color);
+  EXPECT_NE(ours->image_child(2)->color, theirs->image_child(2)->color) << "the name plates differ too";
+
+  const std::string attack = "艾莉丝</color>发起了普攻,艾莉丝收到了,";
+  bool green = false, orange = false;
+  for (int t = 0; t < 20000 && globe::bating; ++t) {
+    r.ticks(1);
+    const std::string& line = globe::bat_rizhi_sz.back();
+    green = green || line.rfind("<color=#6AE036>" + attack, 0) == 0;
+    orange = orange || line.rfind("<color=#FF8C42>" + attack, 0) == 0;
+  }
+  EXPECT_TRUE(green) << "the player's heroine acts under the log's green";
+  EXPECT_TRUE(orange) << "the enemy's copy of her acts in orange";
+  globe::bating = false;
+}
+
 }  // namespace
 
 TEST(Settlement, AWinShowsWhatTheMapStillHolds) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle/battle.h"
 #include "battle/kaizhan.h"
 #include "catalogue/globe.h"
@@ -59,6 +61,36 @@ TEST(BattleScene, HoldsWhatTheEngineReachesAndPlaysABattle) {
   EXPECT_FALSE(globe::rizhi_txt->text.empty());
   const shuxing_obj& loser = globe::jiesuan == 1 ? globe::list_enemys[0] : globe::list_players[0];
   EXPECT_EQ(globe::list_battle_player[loser.wid]->image_child(4)->fill, 0);
+}
+
+// A unit card holds its name, bars and all five badges within its own width, none over another,
+// and every word on it is at least 30 units tall.
+TEST(BattleScene, UnitCardHoldsItsNameAndBadgesWithinItsWidth) {
+  lv::BehaviourRegistry registry;
+  register_effect_behaviours(registry);
+  lv::Scene scene;
+  std::string err;
+  ASSERT_TRUE(scene.load(std::string(LUMIVAR_SOURCE_DIR) + "/assets/scene/battle.json", registry, err)) << err;
+  const lv::Control* unit = scene.button(19);
+  ASSERT_NE(unit, nullptr);
+  lv::Control* name = const_cast<lv::Control*>(unit)->text_child(0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->name, "mingzi");
+  EXPECT_GE(name->font_size, 30);
+  EXPECT_LE(name->w / 2 + std::abs(name->pos.x), unit->w / 2);
+
+  float right_of_last = -unit->w / 2;
+  for (int k = 10; k <= 14; ++k) {
+    lv::Control* badge = const_cast<lv::Control*>(unit)->image_child(k);
+    const float left = badge->pos.x - badge->w / 2, right = badge->pos.x + badge->w / 2;
+    EXPECT_GE(left, right_of_last) << "badge " << k << " starts clear of the one before and of the card's edge";
+    EXPECT_LE(right, unit->w / 2) << "badge " << k;
+    EXPECT_GE(badge->pos.y - badge->h / 2, -unit->h / 2) << "badge " << k;
+    right_of_last = right;
+    const lv::Control* word = badge->text_child(0);
+    EXPECT_GE(word->font_size, 30) << "badge " << k;
+    EXPECT_LE(word->w, badge->w) << "badge " << k;
+  }
 }
 
 }  // namespace
