@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "bench_game.h"
 #include "core/json_save_load_module.h"
@@ -33,16 +35,19 @@ void raw_write(const fs::path& dir, const std::string& bytes) {
 }
 
 // `change(i)` makes the record differ from the last one written, as every real save does.
+// `disk_p99_ms` bounds the play a kill can lose: a save is on the disk that long after it was made.
 template <class Record, class Change>
 void paired(benchmark::State& state, Game& g, Record& record, Change change) {
-  double game = 0, disk = 0, raw = 0;
+  double game = 0, raw = 0;
+  std::vector<double> disk;
   int64_t n = 0;
   for (auto _ : state) {
     change(n);
     auto t0 = Clock::now();
     JsonSaveLoadModule::SaveData(record);
     game += ms_since(t0);
-    disk += ms_since(t0);
+    JsonSaveLoadModule::flush();
+    disk.push_back(ms_since(t0));
     const std::string bytes = lv::json::write(record);
     t0 = Clock::now();
     raw_write(g.dir, bytes);
@@ -50,12 +55,16 @@ void paired(benchmark::State& state, Game& g, Record& record, Change change) {
     ++n;
   }
   const double k = static_cast<double>(std::max<int64_t>(1, n));
+  double disk_sum = 0;
+  for (double d : disk) disk_sum += d;
+  std::sort(disk.begin(), disk.end());
   state.counters["bytes"] = static_cast<double>(lv::json::write(record).size());
   state.counters["game_ms"] = game / k;
-  state.counters["disk_ms"] = disk / k;
+  state.counters["disk_ms"] = disk_sum / k;
+  state.counters["disk_p99_ms"] = disk.empty() ? 0 : disk[std::min(disk.size() - 1, disk.size() * 99 / 100)];
   state.counters["raw_ms"] = raw / k;
   state.counters["x_raw_game"] = game / raw;
-  state.counters["x_raw_disk"] = disk / raw;
+  state.counters["x_raw_disk"] = disk_sum / raw;
 }
 
 void SaveJson(benchmark::State& state) {

@@ -61,20 +61,36 @@ bool JsonSaveLoadModule::save_text(const std::string& name, const std::string& t
   std::string err;
   if (fs && g_kept.count(name)) {
     err = "the damaged " + fs->path(name) + " could not be moved aside and is kept as it is";
-  } else if (fs && fs->write(name, text, &err)) {
+  } else if (fs) {
+    // The store's writer thread may write it later; what became of earlier saves is told now.
+    const bool handed = fs->write_later(name, text, &err);
+    for (const auto& w : fs->take_written()) note_written(w.name, w.ok, w.err);
+    return handed;
+  }
+  if (!fs) err = "no data directory";
+  note_written(name, false, err);
+  return false;
+}
+
+void JsonSaveLoadModule::flush() {
+  if (!g_store) return;
+  g_store->flush();
+  for (const auto& w : g_store->take_written()) note_written(w.name, w.ok, w.err);
+}
+
+void JsonSaveLoadModule::note_written(const std::string& name, bool ok, const std::string& err) {
+  if (ok) {
     if (auto f = g_failing.find(name); f != g_failing.end()) {
       lv::log::info("saved " + name + " again after " + std::to_string(f->second) + " failed attempts");
       g_failing.erase(f);
     }
-    return true;
+    return;
   }
-  if (!fs) err = "no data directory";
   const uint64_t n = ++g_failing[name];
   if (power_of_two(n))
     lv::log::error("cannot save " + name + ": " + err +
                    (n > 1 ? " (" + std::to_string(n) + " failures in a row; still trying at every save)" : ""));
   if (n == 1 && g_save_failed) g_save_failed("存档" + name + "保存失败");
-  return false;
 }
 
 std::optional<std::string> JsonSaveLoadModule::load_text(const std::string& name, LoadStatus& status,

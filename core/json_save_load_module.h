@@ -47,9 +47,12 @@ class JsonSaveLoadModule {
   static lv::FileStore* store();
   // Told when a save could not be written (the controller shows it as a notice); also logged.
   static void on_save_failed(std::function<void(const std::string&)> notice);
+  // Waits until every save handed over is on the disk, and tells what failed.
+  static void flush();
 
   // Writes the record to its own file (core/record_files.h). Every write of a record goes
-  // through here.
+  // through here. The bytes are made now; with the store's writer started the file is written
+  // on its thread (true: handed over; a failure is told at a later save or flush()).
   template <SavedRecord T>
   static bool SaveData(const T& record) {
     return save_text(record_file<T>(), lv::json::write(record));
@@ -96,6 +99,7 @@ class JsonSaveLoadModule {
 
  private:
   static bool save_text(const std::string& name, const std::string& text);
+  static void note_written(const std::string& name, bool ok, const std::string& err);
   static std::optional<std::string> load_text(const std::string& name, LoadStatus& status, std::string& message);
   // Moves a damaged file aside, logs why (and how many more reasons there were), and returns
   // the player's notice.

@@ -49,12 +49,14 @@ FileStore::FileStore(std::string dir) : dir_(std::move(dir)) {
 std::string FileStore::path(const std::string& name) const { return dir_ + "/" + name; }
 
 bool FileStore::exists(const std::string& name) const {
+  flush();
   if (!plain_name(name, nullptr)) return false;
   struct stat st;
   return ::stat(path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 FileStore::Entry FileStore::entry(const std::string& name) const {
+  flush();
   if (!plain_name(name, nullptr)) return Entry::Other;
   const std::string p = path(name);
   struct stat st;
@@ -67,6 +69,7 @@ FileStore::Entry FileStore::entry(const std::string& name) const {
 
 std::optional<std::string> FileStore::read(const std::string& name, std::string* err,
                                            size_t max_bytes) const {
+  flush();
   if (!plain_name(name, err)) return std::nullopt;
   const std::string p = path(name);
   // O_NONBLOCK: a pipe planted under the name must not hang the game; regular files ignore it.
@@ -109,8 +112,56 @@ std::optional<std::string> FileStore::read(const std::string& name, std::string*
   return out;
 }
 
+FileStore::~FileStore() {
+  if (!writer_) return;
+  // Whatever is still waiting is written; failures nobody asked about yet are at least logged.
+  writer_->flush();
+  for (const auto& w : writer_->take_written())
+    if (!w.ok) log::error("cannot save " + w.name + ": " + w.err);
+  writer_.reset();
+}
+
+void FileStore::start_writer() {
+  if (writer_) return;
+  writer_ = std::make_unique<FileWriter>(
+      [this](const std::string& name, const std::string& bytes, std::string* err) { return replace(name, bytes, err); },
+      [this](const std::string& name) { return path(name); });
+}
+
+void FileStore::flush() const {
+  if (writer_) writer_->flush();
+}
+
+bool FileStore::write_later(const std::string& name, std::string content, std::string* err) {
+  if (!plain_name(name, err)) {
+    written_.push_back({name, false, err ? *err : "not a plain file name"});
+    return false;
+  }
+  if (writer_) {
+    writer_->hand_over(name, std::move(content));
+    return true;
+  }
+  FileWriter::Written w{name, replace(name, content, err), {}};
+  if (!w.ok && err) w.err = *err;
+  written_.push_back(w);
+  return w.ok;
+}
+
+std::vector<FileWriter::Written> FileStore::take_written() {
+  std::vector<FileWriter::Written> out;
+  out.swap(written_);
+  if (writer_)
+    for (auto& w : writer_->take_written()) out.push_back(std::move(w));
+  return out;
+}
+
 bool FileStore::write(const std::string& name, const std::string& content, std::string* err) const {
   if (!plain_name(name, err)) return false;
+  flush();  // one writer per file at a time, and the newest bytes last
+  return replace(name, content, err);
+}
+
+bool FileStore::replace(const std::string& name, const std::string& content, std::string* err) const {
   const std::string p = path(name);
   const std::string tmp = p + ".tmp";
   // O_NOFOLLOW: a planted link must not redirect the write elsewhere.
@@ -156,6 +207,7 @@ bool FileStore::write(const std::string& name, const std::string& content, std::
 }
 
 bool FileStore::remove(const std::string& name) const {
+  flush();
   if (!plain_name(name, nullptr)) return false;
   const std::string p = path(name);
   if (::unlink(p.c_str()) != 0) {
@@ -168,6 +220,7 @@ bool FileStore::remove(const std::string& name) const {
 }
 
 bool FileStore::rename(const std::string& from, const std::string& to) const {
+  flush();
   if (!plain_name(from, nullptr) || !plain_name(to, nullptr)) return false;
   if (::rename(path(from).c_str(), path(to).c_str()) != 0) {
     log::error("cannot rename " + path(from) + " to " + path(to) + ": " + std::strerror(errno));

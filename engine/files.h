@@ -2,15 +2,22 @@
 // The per-user private data directory: whole-file text reads and writes, existence, deletion.
 // Every write is atomic: a temporary file in the same folder is written, flushed, renamed over
 // the old file and the folder flushed, so a crash mid-write leaves the old file whole.
+// With its writer started, saves are written on a thread of their own (engine/files_writer.h);
+// every other call first waits for the writes handed over before it.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/files_writer.h"
 
 namespace lv {
 
 class FileStore {
  public:
   explicit FileStore(std::string dir);  // creates the directory if missing
+  ~FileStore();                          // writes whatever is still handed over
   const std::string& dir() const { return dir_; }
   std::string path(const std::string& name) const;
 
@@ -28,8 +35,23 @@ class FileStore {
   // Moves a file aside under a new name in the same folder (used to keep damaged saves).
   bool rename(const std::string& from, const std::string& to) const;
 
+  // From now on write_later() hands writes to the writer thread.
+  void start_writer();
+  // Atomic replace, on the writer thread once it is started (then true unless the name is not
+  // plain; the outcome comes from take_written()), else at once (the outcome is also kept for
+  // take_written()).
+  bool write_later(const std::string& name, std::string content, std::string* err = nullptr);
+  // Waits until every write handed over is on the disk or has failed.
+  void flush() const;
+  std::vector<FileWriter::Written> take_written();
+  const FileWriter* writer() const { return writer_.get(); }
+
  private:
+  bool replace(const std::string& name, const std::string& content, std::string* err) const;
+
   std::string dir_;
+  std::unique_ptr<FileWriter> writer_;
+  std::vector<FileWriter::Written> written_;  // outcomes of writes made at once
 };
 
 // The default data directory: SDL's preference path for the game.

@@ -186,6 +186,7 @@ struct Host::Impl {
 Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(opt)) {
   main_thread_ = std::this_thread::get_id();
   files_ = std::make_unique<FileStore>(opt_.data_dir.empty() ? default_data_dir() : opt_.data_dir);
+  files_->start_writer();  // no frame waits on the disk
   log::open_file(files_->path("lumivar.log"));
   uint64_t seed = opt_.seed;
   if (!opt_.seeded) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

@@ -109,6 +109,8 @@ class Host {
   void on_lifecycle(std::function<void(Lifecycle)> fn) { lifecycle_ = std::move(fn); }
   void lifecycle(Lifecycle l) {
     if (lifecycle_) lifecycle_(l);
+    // What the game saved on its way out is on the disk before the system may stop it.
+    if (l != Lifecycle::Foreground) files_->flush();
   }
   // Opens the window before run() does (for tests that send it events); true if it is open.
   bool open_window(std::string& err);

@@ -214,3 +214,22 @@ TEST_F(SaveDir, ResetDeletesTheSavesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's store writes on its own thread: a save is handed over at once, and a failure is
+// told to the player when the module is flushed (or at a later save).
+TEST_F(SaveDir, AFailureOnTheWriterThreadIsToldAtFlush) {
+  fs.start_writer();
+  std::filesystem::create_directories(tmp.dir + "/time.json/x");
+  std::string notice;
+  JsonSaveLoadModule::on_save_failed([&](const std::string& m) { notice = m; });
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(JsonSaveLoadModule::SaveData(sample_clock()));
+  JsonSaveLoadModule::flush();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(notice.find("time.json"), std::string::npos);
+  EXPECT_NE(log.find("ERROR cannot save time.json"), std::string::npos) << log;
+}
+
+}  // namespace

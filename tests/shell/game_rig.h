@@ -60,7 +60,11 @@ struct GameRig {
     for (int i = 0; i < n; ++i) host->tick();
   }
 
-  std::filesystem::path path(const std::string& name) const { return dir / "data" / name; }
+  // Saves are written on the store's writer thread: whatever looks at the files waits for them.
+  std::filesystem::path path(const std::string& name) const {
+    if (host) host->files().flush();
+    return dir / "data" / name;
+  }
   bool has(const std::string& name) const { return std::filesystem::exists(path(name)); }
   std::string read(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);
