@@ -110,7 +110,8 @@ bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& 
   }
   if (op == "wait") {
     double s = 0;
-    if (args.size() != 1 || !real(args[0], s) || s < 0 || std::llround(s * 50) > kMaxTicks) {
+    // Compared before rounding: a huge S would not fit the tick count.
+    if (args.size() != 1 || !real(args[0], s) || s < 0 || s * 50 > kMaxTicks + 0.5) {
       err = "wait needs a number of seconds from 0 to " + std::to_string(kMaxTicks / 50);
       return false;
     }

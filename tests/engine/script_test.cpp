@@ -62,6 +62,9 @@ TEST(ScriptLines, ParseOrSayWhatIsWrong) {
       {"tick 180001", false, ScriptCommand::Op::Nothing, "tick needs"},
       {"wait 3600", true, ScriptCommand::Op::Tick, ""},
       {"wait 604800", false, ScriptCommand::Op::Nothing, "wait needs"},
+      {"wait 2222222222222222221", false, ScriptCommand::Op::Nothing, "wait needs"},
+      {"wait 3600.009", true, ScriptCommand::Op::Tick, ""},
+      {"wait 3600.02", false, ScriptCommand::Op::Nothing, "wait needs"},
       {"click button +3", false, ScriptCommand::Op::Nothing, "not an index"},
   };
   for (auto& c : cases) {
