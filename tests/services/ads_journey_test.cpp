@@ -65,4 +65,29 @@ TEST(AdsJourney, TheSweepRightIsBoughtWithAVideoAndThenSweeps) {
   EXPECT_FALSE(r.save("wupin.json")["wupin_sz"].empty()) << "the sweep collected the map's items";
 }
 
+TEST(AgeJourney, VerificationRunsOnlyWhenTurnedOnAndShowsItsAnswer) {
+  struct Case {
+    const char* args;
+    const char* settings;
+    const char* text;  // text 54
+    bool player_id;    // kewang.json made
+  };
+  const Case cases[] = {
+      {.args = "", .settings = "{}", .text = "", .player_id = false},
+      {.args = "", .settings = R"({"shiming": true, "desktop_age": {"code": 500, "age": 16}})", .text = "玩家年龄:16",
+       .player_id = true},
+      {.args = "--shiming", .settings = R"({"desktop_age": {"code": 1030}})", .text = "未成年玩家无法进入游戏",
+       .player_id = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    HeadlessGame g("age", 5);
+    g.args = c.args;
+    g.write("settings.json", c.settings);
+    ASSERT_TRUE(g.play("start", "tick 40\ndump " + g.dump("started") + "\n"));
+    EXPECT_EQ(text_of(HeadlessGame::read(g.dump("started")), 54), c.text);
+    EXPECT_EQ(fs::exists(g.dir / "data" / "kewang.json"), c.player_id);
+  }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@ struct HeadlessGame {
   std::filesystem::path shots;
   std::string bin;
   int seed;
+  std::string args;  // more command-line arguments for every run
 
   HeadlessGame(const std::string& name, int seed_) : seed(seed_) {
     namespace fs = std::filesystem;
@@ -45,8 +46,8 @@ struct HeadlessGame {
     std::ofstream(file) << script;
     const auto log = dir / (name + ".log");
     const std::string cmd = "\"" + bin + "\" --headless --seed " + std::to_string(seed) + " --data-dir \"" +
-                            (dir / "data").string() + "\" --script \"" + file.string() + "\" > \"" + log.string() +
-                            "\" 2>&1";
+                            (dir / "data").string() + "\" --script \"" + file.string() + "\" " + args + " > \"" +
+                            log.string() + "\" 2>&1";
     const int rc = std::system(cmd.c_str());
     if (rc != 0) {
       std::ifstream in(log);
