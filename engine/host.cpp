@@ -511,7 +511,7 @@ void Host::advance(int64_t n) {
     }
     tick();
     frame();
-    if (impl_->window || opt_.script.empty()) {
+    if (impl_->window || (opt_.script.empty() && !opt_.unpaced)) {
       // Paced like play, so a scripted run with a window can be watched.
       const double now = wall();
       if (impl_->next_tick_at <= 0 || now - impl_->next_tick_at > 0.5) impl_->next_tick_at = now;

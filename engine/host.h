@@ -25,6 +25,7 @@ constexpr int kCanvasH = 1920;
 struct HostOptions {
   bool headless = false;
   std::string script;    // run these commands, then exit
+  bool unpaced = false;  // headless: run ticks as fast as they go, as a script does
   std::string data_dir;  // empty: default_data_dir()
   uint64_t seed = 0;     // 0: seeded from the clock
   bool seeded = false;

@@ -13,6 +13,7 @@ namespace {
 std::mutex mu;
 FILE* file = nullptr;
 std::atomic<int> warnings{0};
+std::atomic<bool> info_quiet{false};
 
 void emit(const char* level, const std::string& line) {
   char stamp[32];
@@ -21,7 +22,7 @@ void emit(const char* level, const std::string& line) {
   localtime_r(&now, &tm);
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
   std::lock_guard<std::mutex> lock(mu);
-  std::fprintf(stderr, "%s %s %s\n", stamp, level, line.c_str());
+  if (!(info_quiet && level[0] == 'I')) std::fprintf(stderr, "%s %s %s\n", stamp, level, line.c_str());
   if (file) {
     std::fprintf(file, "%s %s %s\n", stamp, level, line.c_str());
     std::fflush(file);
@@ -29,6 +30,8 @@ void emit(const char* level, const std::string& line) {
 }
 
 }  // namespace
+
+void set_quiet(bool on) { info_quiet = on; }
 
 void open_file(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "a");

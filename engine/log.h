@@ -6,6 +6,8 @@
 namespace lv::log {
 
 void open_file(const std::string& path);  // appends from now on; previous content is kept
+// Info lines go to the file alone (warnings and errors still reach stderr).
+void set_quiet(bool on);
 void info(const std::string& line);
 void warn(const std::string& line);
 void error(const std::string& line);

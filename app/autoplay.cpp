@@ -1,0 +1,266 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+
+#include "catalogue/globe.h"
+#include "engine/script_runner.h"
+#include "shell/zhuye.h"
+
+namespace autoplay {
+
+namespace {
+
+// Item ids the strategy looks at.
+constexpr int32_t kContract = 2, kCrystalBag = 3, kBuildingStone = 12, kSummonShard = 14;
+constexpr int32_t kUsable[] = {3, 13, 15};
+constexpr int32_t kFirstInscriptionItem = 5;
+// A screen that stays stuck this long has stopped answering.
+constexpr double kWaitAfterLoss = 120;  // seconds of farm income before the next try
+
+}  // namespace
+
+double Player::game_minutes() const { return host_.time() / 60.0; }
+
+bool Player::shown(int n) const {
+  lv::Control* b = z_.button(slot::Button{n});
+  return b && b->effectively_interactable();
+}
+
+bool Player::tap_slot(int n) {
+  lv::ScriptCommand c;
+  c.op = lv::ScriptCommand::Op::Click;
+  c.target.array = lv::SlotArray::Button;
+  c.target.index = n;
+  std::string err;
+  if (!lv::run_command(host_, c, err)) return false;
+  ++taps_;
+  host_.advance(2);
+  return true;
+}
+
+bool Player::tap_entry(const std::string& list, int index) {
+  lv::ScriptCommand c;
+  c.op = lv::ScriptCommand::Op::Click;
+  c.target.is_list = true;
+  c.target.list = list;
+  c.target.index = index;
+  std::string err;
+  if (!lv::run_command(host_, c, err)) return false;
+  ++taps_;
+  host_.advance(2);
+  return true;
+}
+
+void Player::wait_seconds(double s) { host_.advance(static_cast<int64_t>(s * lv::kTicksPerSecond)); }
+
+void Player::close_popups() {
+  for (slot::Button p : {slot::but::result_panel, slot::but::item_panel, slot::but::skill_popup,
+                         slot::but::emblem_panel, slot::but::inscription_panel, slot::but::farm_create_dialog,
+                         slot::but::shop_panel, slot::but::crystal_panel, slot::but::reset_panel,
+                         slot::but::sweep_dialog, slot::but::quit_confirm_panel})
+    if (shown(p.n)) tap_slot(p.n);
+  if (shown(slot::but::hero_detail_panel.n)) tap_slot(slot::but::hero_detail_close.n);
+  if (shown(slot::but::lineup_panel.n)) tap_slot(slot::but::lineup_close.n);
+}
+
+void Player::collect_nodes() {
+  tap_slot(slot::but::tab_map.n);
+  // Nodes keep their places as they are spent, so the list is read again after every tap.
+  for (int guard = 0; guard < 200; ++guard) {
+    const ditu* d = z_.dangqian_ditu();
+    if (!d) return;
+    int next = -1;
+    for (size_t i = 0; i < d->ditu_xj.size(); ++i)
+      if ((d->ditu_xj[i].battle == 0 || d->ditu_xj[i].battle == 2) && d->ditu_xj[i].geshu > 0) {
+        next = static_cast<int>(i);
+        break;
+      }
+    if (next < 0) return;
+    if (!tap_entry("list_button_ditu", next)) return;
+  }
+}
+
+void Player::summon() {
+  if (z_.wupin_count(kContract) < 10 && z_.wupin_count(kSummonShard) < 2LL * z_.shangdian_data.zhaohuan_level + 2)
+    return;
+  tap_slot(slot::but::tab_summon.n);
+  while (z_.wupin_count(kSummonShard) >= 2LL * z_.shangdian_data.zhaohuan_level + 2 && shown(slot::but::summon_level_up.n)) {
+    const int32_t before = z_.shangdian_data.zhaohuan_level;
+    tap_slot(slot::but::summon_level_up.n);
+    if (z_.shangdian_data.zhaohuan_level == before) break;
+  }
+  for (int guard = 0; guard < 50 && z_.wupin_count(kContract) >= 10 && shown(slot::but::summon_ten.n); ++guard) {
+    const int64_t before = z_.wupin_count(kContract);
+    tap_slot(slot::but::summon_ten.n);
+    wait_seconds(6);  // the ten cards are revealed one by one
+    if (z_.wupin_count(kContract) == before) break;
+  }
+}
+
+void Player::use_items() {
+  bool any = false;
+  for (int32_t w : kUsable) any = any || z_.wupin_count(w) > 0;
+  if (!any) return;
+  tap_slot(slot::but::tab_bag.n);
+  if (shown(slot::but::bag_mode_items.n)) tap_slot(slot::but::bag_mode_items.n);
+  for (int guard = 0; guard < 100; ++guard) {
+    int entry = -1;
+    const auto& stacks = z_.wp_data.wupin_sz;
+    for (size_t i = 0; i < stacks.size(); ++i)
+      if (std::find(std::begin(kUsable), std::end(kUsable), stacks[i].wid) != std::end(kUsable) && stacks[i].count > 0) {
+        entry = static_cast<int>(i);
+        break;
+      }
+    if (entry < 0) break;
+    const int32_t wid = stacks[entry].wid;
+    const int64_t before = z_.wupin_count(wid);
+    if (!tap_entry("list_button_wupin", entry) || !shown(slot::but::item_use.n)) break;
+    tap_slot(slot::but::item_use.n);
+    close_popups();
+    if (z_.wupin_count(wid) == before) break;
+  }
+}
+
+void Player::level_up() {
+  if (!z_.juese_data) return;
+  tap_slot(slot::but::tab_heroes.n);
+  if (shown(slot::but::hero_tab_owned.n)) tap_slot(slot::but::hero_tab_owned.n);
+  // The strongest six head the list; each is raised until a cost or the cap stops it.
+  const int n = std::min<int>(6, static_cast<int>(z_.juese_data->juese_sz.size()));
+  for (int i = 0; i < n; ++i) {
+    if (!tap_entry("list_button_juese", i) || !shown(slot::but::level_up.n)) {
+      close_popups();
+      continue;
+    }
+    for (int guard = 0; guard < 400; ++guard) {
+      const int32_t before = z_.juese_data->max_level;
+      const int64_t gold = z_.wupin_count(4), exp = z_.wupin_count(0);
+      tap_slot(slot::but::level_up.n);
+      if (z_.wupin_count(4) == gold && z_.wupin_count(0) == exp && z_.juese_data->max_level == before) break;
+    }
+    close_popups();
+  }
+}
+
+void Player::build_farm() {
+  if (z_.wupin_count(kBuildingStone) < 1 && z_.nongtian_sz.nongtian_sz.empty()) return;
+  tap_slot(slot::but::tab_town.n);
+  if (!shown(slot::but::town_menu_farm.n)) return;
+  tap_slot(slot::but::town_menu_farm.n);
+  for (int guard = 0; guard < 20 && z_.wupin_count(kBuildingStone) >= 1; ++guard) {
+    const size_t plots = z_.nongtian_sz.nongtian_sz.size();
+    // Gold first, then experience in turn: levelling needs both.
+    tap_slot(plots % 2 == 0 ? slot::but::farm_create_gold.n : slot::but::farm_create_exp.n);
+    if (shown(slot::but::farm_create_confirm.n)) tap_slot(slot::but::farm_create_confirm.n);
+    close_popups();
+    if (z_.nongtian_sz.nongtian_sz.size() == plots) break;
+  }
+  if (shown(slot::but::farm_smart_upgrade.n)) tap_slot(slot::but::farm_smart_upgrade.n);
+}
+
+void Player::claim_achievements() {
+  tap_slot(slot::but::tab_town.n);
+  if (!shown(slot::but::town_menu_achievements.n)) return;
+  tap_slot(slot::but::town_menu_achievements.n);
+  for (size_t i = 0; i < z_.list_button_chengjiu_sz.size(); ++i)
+    if (z_.list_button_chengjiu_sz[i]->effectively_interactable()) tap_entry("list_button_chengjiu_sz", static_cast<int>(i));
+  close_popups();
+}
+
+void Player::raise_inscriptions() {
+  bool any = false;
+  for (int k = 0; k < 5; ++k) any = any || z_.wupin_count(kFirstInscriptionItem + k) > 0;
+  if (!any) return;
+  tap_slot(slot::but::tab_town.n);
+  if (!shown(slot::but::town_menu_inscriptions.n)) return;
+  tap_slot(slot::but::town_menu_inscriptions.n);
+  for (int k = 0; k < 5; ++k) {
+    for (int guard = 0; guard < 20; ++guard) {
+      const int32_t before = z_.nongtian_sz.mingwen[k];
+      if (!tap_slot(slot::but::inscription(k).n) || !shown(slot::but::inscription_action.n)) break;
+      tap_slot(slot::but::inscription_action.n);
+      close_popups();
+      if (z_.nongtian_sz.mingwen[k] == before) break;
+    }
+  }
+}
+
+bool Player::fight() {
+  tap_slot(slot::but::tab_map.n);
+  const ditu* d = z_.dangqian_ditu();
+  if (!d || !z_.juese_data) return false;
+  int node = -1;
+  for (size_t i = 0; i < d->ditu_xj.size(); ++i)
+    if (d->ditu_xj[i].battle == 1 && d->ditu_xj[i].geshu > 0) node = static_cast<int>(i);
+  if (node < 0) return false;
+  const int32_t clears = d->shuaxin_cs;
+  const size_t map = static_cast<size_t>(z_.data.ditu_in);
+  if (!tap_entry("list_button_ditu", node) || !shown(slot::but::lineup_panel.n)) return false;
+  // The lineup chooser lists the strongest first: the six of them fight.
+  tap_slot(slot::but::lineup_clear.n);
+  const int n = std::min<int>(6, static_cast<int>(z_.juese_data->juese_sz.size()));
+  for (int i = 0; i < n; ++i) tap_entry("list_button_juese_xz", i);
+  tap_slot(slot::but::fight.n);
+  for (int guard = 0; guard < 60 * lv::kTicksPerSecond * 5 && !shown(slot::but::result_panel.n); ++guard) host_.advance(1);
+  const bool won = z_.data.ditu_sz[map].shuaxin_cs > clears ||
+                   (z_.text(slot::txt::result_word) && z_.text(slot::txt::result_word)->text == "胜利");
+  close_popups();
+  return won;
+}
+
+void Player::move_on() {
+  const ditu* d = z_.dangqian_ditu();
+  if (!d) return;
+  const int32_t next = z_.data.ditu_in + 1;
+  if (next >= static_cast<int32_t>(z_.data.ditu_sz.size()) || d->id < 0 ||
+      d->id >= static_cast<int32_t>(globe::ditu_gouzao_sz.size()))
+    return;
+  for (int k = 0; k < 4; ++k)
+    if (globe::ditu_gouzao_sz[d->id].id_sz[k] == next) {
+      tap_slot(slot::but::direction(k).n);
+      return;
+    }
+}
+
+void Player::note_clears() {
+  for (size_t i = cleared_.size(); i < z_.data.ditu_sz.size(); ++i) {
+    if (z_.data.ditu_sz[i].shuaxin_cs <= 0) return;
+    const int32_t id = z_.data.ditu_sz[i].id;
+    MapCleared c{.map = static_cast<int32_t>(i),
+                 .name = id >= 0 && id < static_cast<int32_t>(globe::ditu_gouzao_sz.size()) ? globe::ditu_gouzao_sz[id].name : "",
+                 .game_minutes = game_minutes(),
+                 .taps = taps_ - taps_at_last_clear_,
+                 .team_level = z_.juese_data ? z_.juese_data->max_level : 0,
+                 .heroes = z_.juese_data ? static_cast<int32_t>(z_.juese_data->juese_sz.size()) : 0};
+    taps_at_last_clear_ = taps_;
+    cleared_.push_back(c);
+  }
+}
+
+bool Player::play(const Limits& limits) {
+  if (shown(slot::but::starter_panel.n)) tap_slot(slot::but::starter(0).n);
+  while (game_minutes() < limits.game_minutes && !host_.quitting()) {
+    close_popups();
+    collect_nodes();
+    use_items();
+    summon();
+    level_up();
+    build_farm();
+    raise_inscriptions();
+    claim_achievements();
+    const bool won = fight();
+    note_clears();
+    if (!cleared_.empty() && cleared_.back().map >= limits.last_map) return true;
+    if (won) {
+      losses_in_a_row_ = 0;
+      move_on();
+    } else {
+      ++losses_in_a_row_;
+      tap_slot(slot::but::tab_map.n);
+      wait_seconds(kWaitAfterLoss);
+    }
+  }
+  return true;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,85 @@
+// lumivar-sim: plays the game headless with a simple greedy strategy and prints, for each map it
+// clears, the play time and taps it took. The save it reaches stays in its data folder.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/autoplay.h"
+#include "engine/files.h"
+#include "engine/host.h"
+#include "engine/log.h"
+#include "shell/game_entry.h"
+#include "shell/zhuye.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: lumivar-sim [--seed N] [--data-dir DIR] [--minutes M] [--last-map K]\n"
+    "  --seed N        seed of the game's random source (default 1)\n"
+    "  --data-dir DIR  where the save is kept (default: a folder lumivar-sim in the current one)\n"
+    "  --minutes M     stop after M minutes of play (default 600)\n"
+    "  --last-map K    stop once map K is cleared (default 30, the last)\n";
+
+bool whole(const char* s, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(s, &end, 10);
+  return *s && !*end && out >= lo && out <= hi;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lv::HostOptions opt;
+  opt.headless = true;
+  opt.unpaced = true;
+  opt.seeded = true;
+  opt.seed = 1;
+  opt.data_dir = "lumivar-sim";
+  autoplay::Limits limits;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    long long n = 0;
+    if (a == "--seed" && v && whole(v, 0, INT64_MAX, n)) {
+      opt.seed = static_cast<uint64_t>(n);
+    } else if (a == "--data-dir" && v && *v) {
+      opt.data_dir = v;
+    } else if (a == "--minutes" && v && whole(v, 1, 1000000, n)) {
+      limits.game_minutes = static_cast<double>(n);
+    } else if (a == "--last-map" && v && whole(v, 0, 30, n)) {
+      limits.last_map = static_cast<int32_t>(n);
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "lumivar-sim: bad argument %s\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+    ++i;
+  }
+  if (std::string err; !lv::usable_data_dir(opt.data_dir, err)) {
+    std::fprintf(stderr, "lumivar-sim: %s\n", err.c_str());
+    return 2;
+  }
+  lv::log::set_quiet(true);
+  lv::Host host(opt);
+  game::register_behaviours(host.behaviours());
+  std::string err;
+  if (!host.load_scene(err)) {
+    std::fprintf(stderr, "lumivar-sim: cannot load the scene: %s\n", err.c_str());
+    return 1;
+  }
+  auto game = game::start(host);
+  autoplay::Player player(host, *game);
+  player.play(limits);
+  host.lifecycle(lv::Lifecycle::Terminating);  // every record written before the table is read
+
+  std::printf("map\tname\tgame_minutes\ttaps\tmax_level\theroes\n");
+  for (const autoplay::MapCleared& c : player.cleared())
+    std::printf("%d\t%s\t%.1f\t%lld\t%d\t%d\n", c.map, c.name.c_str(), c.game_minutes, static_cast<long long>(c.taps),
+                c.team_level, c.heroes);
+  std::printf("# played %.1f game minutes, %lld taps, %zu maps cleared\n", player.game_minutes(),
+              static_cast<long long>(player.taps()), player.cleared().size());
+  return 0;
+}
