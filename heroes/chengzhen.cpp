@@ -8,6 +8,7 @@ void zhuye::chengzhen_dis(int32_t sz) {
   for (size_t k = 0; k < list_image_chengzhen_sz.size(); ++k)
     panel_image_dis(list_image_chengzhen_sz[k], static_cast<int32_t>(k) == sz ? 1 : 0);
   if (sz == 0) tian_dis();
+  if (sz == 1) chengjiu_dis();
   if (sz == 2) mingwen_dis();
   if (sz == 3) {
     globe::jitan_xz_sz.clear();

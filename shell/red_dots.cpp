@@ -25,7 +25,7 @@ void zhuye::chushihua_red() {
     any_I = any_I || I[k];
     any_I_stack = any_I_stack || has(5 + k);
   }
-  const bool A = false;  // no achievement can be claimed before the achievements screen exists
+  const bool A = chengjiu_heibai(0) || chengjiu_heibai(1) || chengjiu_heibai(2);
   const bool F = !shangdian_data.sp_sz.empty() && shangdian_data.sp_sz[0].shuliang != 0;
   const bool U = c(3) >= 1 || c(13) >= 1 || c(15) >= 1;
 

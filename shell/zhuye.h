@@ -193,6 +193,14 @@ class zhuye {
   lv::Control* nongtian_anniu(size_t i);  // plot row i, made and wired when the list first needs it
   void nongtian_jiancha();  // after loading: plot levels from a damaged save back into range
 
+  // ---- Economy: achievements (economy/chengjiu.cpp) --------------------------------------
+  bool chengjiu_heibai(int32_t i);
+  void chengjiu_dis();
+  void chengjiu_click(int32_t i);
+  int64_t chengjiu_jindu(int32_t i);          // progress of achievement i
+  int64_t chengjiu_mubiao(int32_t i) const;   // its next target: step times the next tier
+  std::vector<bool> chengjiu_liang;           // per row: drawn claimable at the last redraw
+
   // ---- Adventure: maps and map view (adventure/) -----------------------------------------
   // The initial fill of catalogue map i (start-up appends one per missing record).
   ditu xin_ditu(int32_t i);
