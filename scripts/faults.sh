@@ -134,8 +134,8 @@ fuzz_one() {
   "$bin" "${FUZZ_ARGS[@]}" -max_len=65536 -timeout=20 -rss_limit_mb=2560 -close_fd_mask=3 \
     -artifact_prefix="$W/artifacts/$name-" "$corpus" fuzz/corpus/"${name#fuzz_}" $(extra_seeds "$name") > "$log" 2>&1 || rc=$?
   local runs
-  runs=$(grep -oE 'Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' | tail -1)
-  [ -z "$runs" ] && runs=$(grep -oE '^#[0-9]+' "$log" | tr -d '#' | tail -1)
+  runs=$(grep -oE 'Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' | tail -1 || true)
+  [ -z "$runs" ] && runs=$(grep -oE '^#[0-9]+' "$log" | tr -d '#' | tail -1 || true)
   echo "$name ${runs:-0} $rc" >> "$W/fuzz.results"
   if [ "$rc" != 0 ]; then
     failure "fuzz $name: $(grep -E "ERROR|SUMMARY|deadly" "$log" | head -2 | tr '\n' ' ')"
@@ -312,6 +312,17 @@ else
   run_soak
 fi
 took=$(( $(date +%s) - started ))
+
+# Every part must have reported: one that stopped without a word is a failure too.
+expect() {
+  local got
+  got=$(wc -l < "$W/$1.results")
+  [ "$got" = "$2" ] || failure "$1: $got of $2 parts reported"
+}
+expect fuzz "$(ls "$W"/bin/fuzz_* | wc -l)"
+expect fault $(( (${#FAULT_MODES[@]} + 1) * FAULT_ROUNDS ))
+expect kill "$KILL_STREAMS"
+expect soak "$SOAK_STREAMS"
 
 report=$W/report.md
 {
