@@ -71,7 +71,7 @@ class JsonSaveLoadModule {
     if (!text) return r;
     lv::json::Issues issues;
     std::string err;
-    std::optional<T> rec = lv::json::read<T>(*text, issues, &err);
+    std::optional<T> rec = lv::json::read<T>(*text, issues, &err, lv::json::kMaxBytes, record_max_values<T>());
     if (!rec || !issues.ok()) {
       r.status = LoadStatus::Damaged;
       r.message = rec ? set_aside(name, issues.errors, issues.more_errors) : set_aside(name, {err});

@@ -4,27 +4,33 @@
 // to another record's file, and a type without a row is not a record and does not compile.
 
 #include <array>
+#include <cstddef>
 #include <tuple>
 #include <type_traits>
 
 #include "core/records.h"
+#include "engine/json_io.h"
 
 namespace record_files {
 
 template <class T>
 struct Row {
   const char* file;
+  // A file holding more JSON values than this is refused before it is built: far above what
+  // play writes (31 maps of a dozen nodes; one stack per item; ten offers), while the lists
+  // that grow with play (plots, heroines, emblems) take the reader's general cap.
+  size_t max_values = lv::json::kMaxValues;
 };
 
 // In the order the full reset deletes them.
 inline constexpr std::tuple kTable{
-    Row<MyData>{"save.json"},
-    Row<wupin_data>{"wupin.json"},
-    Row<nongtian_data>{"nongtian.json"},
-    Row<time_data>{"time.json"},
-    Row<juese_data>{"juese.json"},
-    Row<zhuangbei_data>{"zhuangbei.json"},
-    Row<shangdian_data>{"shangdian.json"},
+    Row<MyData>{.file = "save.json", .max_values = 100000},
+    Row<wupin_data>{.file = "wupin.json", .max_values = 100000},
+    Row<nongtian_data>{.file = "nongtian.json"},
+    Row<time_data>{.file = "time.json", .max_values = 100000},
+    Row<juese_data>{.file = "juese.json"},
+    Row<zhuangbei_data>{.file = "zhuangbei.json"},
+    Row<shangdian_data>{.file = "shangdian.json", .max_values = 100000},
 };
 
 template <class T, class Table>
@@ -42,6 +48,12 @@ concept SavedRecord = record_files::kRows<T, std::remove_cv_t<decltype(record_fi
 template <SavedRecord T>
 constexpr const char* record_file() {
   return std::get<record_files::Row<T>>(record_files::kTable).file;
+}
+
+// The most JSON values record type T's file may hold.
+template <SavedRecord T>
+constexpr size_t record_max_values() {
+  return std::get<record_files::Row<T>>(record_files::kTable).max_values;
 }
 
 // Every save file, in table order.

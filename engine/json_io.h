@@ -218,8 +218,8 @@ void from_json(const Value& j, T& out, Issues& is, const std::string& path) {
 // otherwise the record, with every problem in `is`.
 template <class T>
 std::optional<T> read(std::string_view text, Issues& is, std::string* err,
-                      size_t max_bytes = kMaxBytes) {
-  auto v = parse(text, err, max_bytes);
+                      size_t max_bytes = kMaxBytes, size_t max_values = kMaxValues) {
+  auto v = parse(text, err, max_bytes, kMaxDepth, max_values);
   if (!v) return std::nullopt;
   T rec{};
   from_json(*v, rec, is, "");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/record_files.h"
 #include "core/record_schema.h"
 #include "core/save_repair.h"
 #include "engine/json_io.h"
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   lv::json::Issues issues;
   std::string err;
-  std::optional<RECORD> rec = lv::json::read<RECORD>(text, issues, &err);
+  // With the loader's own caps for this file.
+  std::optional<RECORD> rec = lv::json::read<RECORD>(text, issues, &err, lv::json::kMaxBytes, record_max_values<RECORD>());
   if (!rec || !issues.ok()) return 0;
   const TableSizes sizes;
   repair(*rec, sizes);

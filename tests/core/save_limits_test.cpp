@@ -71,6 +71,16 @@ TEST_F(Store, AFileOfMoreValuesThanAnySaveIsRefusedBeforeItIsBuilt) {
   EXPECT_EQ(r.status, LoadStatus::Damaged);
   EXPECT_NE(log.find("more than"), std::string::npos) << log.substr(0, 2000);
   EXPECT_LT(log.size(), 4000u) << "reasons are summed up, not listed";
+
+  // An inventory holds one stack per item: forty thousand stacks are no save the game made.
+  std::string stacks = R"({"wupin_sz": [)";
+  for (int i = 0; i < 40000; ++i) stacks += R"({"wid": 3, "count": 1},)";
+  stacks += R"({"wid": 3, "count": 1}]})";
+  ASSERT_TRUE(fs.write("wupin.json", stacks));
+  ::testing::internal::CaptureStderr();
+  const LoadResult<wupin_data> w = JsonSaveLoadModule::LoadData<wupin_data>(TableSizes{});
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(w.status, LoadStatus::Damaged);
 }
 
 TEST_F(Store, ManyWronglyTypedValuesGiveAShortReport) {
