@@ -16,6 +16,7 @@ void zhuye::Start() {
   globe::bat_image = image(slot::img::battle_screen);
   chushihua();
   reload_chishu();
+  reload_beisu();
 }
 
 void zhuye::chushihua() {

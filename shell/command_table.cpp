@@ -161,6 +161,7 @@ const Command kCommands[] = {
     {.b = but::save_import, .run = [](zhuye& z) { z.daoru_cundang(); }},
     {.b = but::quit_confirm_panel, .run = hide<but::quit_confirm_panel>},
     {.b = but::quit_confirm, .run = [](zhuye& z) { z.host.quit(); }},
+    {.b = but::battle_speed, .run = [](zhuye& z) { z.beisu_qiehuan(); }},
 };
 
 lv::Control* target(zhuye& z, const Command& c) {

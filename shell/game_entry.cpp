@@ -1,6 +1,7 @@
 #include "shell/game_entry.h"
 
 #include "battle/battle.h"
+#include "battle/beisu.h"
 #include "shell/effect_behaviours.h"
 #include "shell/zhuye.h"
 
@@ -19,7 +20,8 @@ std::shared_ptr<zhuye> start(lv::Host& host, Services services) {
   // The tickers keep both controllers alive for as long as the host runs. The battle plays
   // after the controller within a tick, so a result it posts is settled on the next one.
   host.add_ticker([z] { z->FixedUpdate(); });
-  host.add_ticker([b] { b->FixedUpdate(); });
+  // The battle may play faster than the tick (battle/beisu.h); the controller never does.
+  host.add_ticker([z, b] { beisu::tick(*b, z->zhandou_beisu); });
   host.on_back([z] { z->fanhui(); });
   host.on_lifecycle([z](lv::Lifecycle l) {
     if (l != lv::Lifecycle::Foreground) z->baocun_quanbu();

@@ -240,6 +240,13 @@ class zhuye {
   // The map and node a map battle was started from; settlement spends that node.
   int32_t zhandou_ditu = -1, zhandou_jiedian = -1;
 
+  // ---- Adventure: battle speed (adventure/zhandou_beisu.cpp) ------------------------------
+  // Battle steps per fixed tick (1, 2 or 4), remembered in its own file in the data directory.
+  int32_t zhandou_beisu = 1;
+  void reload_beisu();   // at start-up: the speed last chosen; a missing or damaged file gives 1
+  void beisu_qiehuan();  // the battle screen's speed button: the next speed, written at once
+  void beisu_dis();      // the button's label
+
   // ---- Heroes: roster and lineup (heroes/) -----------------------------------------------
   void xuanze_juese(int32_t sz);
   void candai_dis(int32_t sz);
