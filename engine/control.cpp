@@ -27,7 +27,73 @@ Control::Control(Kind k, std::string n) : kind(k), name(std::move(n)) {
   raycast = !(k == Kind::Text || k == Kind::Container);
 }
 
-Control::~Control() { ++removals; }
+Control::~Control() {
+  ++removals;
+  for (auto& b : behaviours_)
+    if (b->roster) b->roster->remove(b.get());
+}
+
+namespace {
+// Puts (r set) or takes (r null) every behaviour of c's subtree on or off its roster.
+void enlist(Control& c, BehaviourRoster* r) {
+  for (auto& b : c.behaviours()) {
+    if (r) r->add(b.get());
+    else if (b->roster) b->roster->remove(b.get());
+  }
+  for (auto& ch : c.children()) enlist(*ch, r);
+}
+}  // namespace
+
+void BehaviourRoster::add(Behaviour* b) {
+  if (!b || !members_.emplace(b, true).second) return;
+  b->roster = this;
+  changed_ = true;
+}
+
+void BehaviourRoster::remove(Behaviour* b) {
+  if (members_.erase(b) == 0) return;
+  b->roster = nullptr;
+  changed_ = true;
+}
+
+void BehaviourRoster::clear() {
+  for (auto& [b, on] : members_) b->roster = nullptr;
+  members_.clear();
+  order_.clear();
+  changed_ = true;
+}
+
+namespace {
+void in_tree_order(const Control& c, const BehaviourRoster& r, std::vector<Behaviour*>& out) {
+  if (c.is_template) return;
+  for (auto& b : c.behaviours())
+    if (r.has(b.get())) out.push_back(b.get());
+  for (auto& ch : c.children()) in_tree_order(*ch, r, out);
+}
+}  // namespace
+
+const std::vector<Behaviour*>& BehaviourRoster::in_order(const Control& root) {
+  if (changed_) {
+    order_.clear();
+    in_tree_order(root, *this, order_);
+    changed_ = false;
+    ++walks_;
+  }
+  return order_;
+}
+
+void Control::keep_roster(BehaviourRoster* r) {
+  if (roster_ == r) return;
+  if (roster_) enlist(*this, nullptr);
+  roster_ = r;
+  if (r) enlist(*this, r);
+}
+
+BehaviourRoster* Control::roster() const {
+  const Control* c = this;
+  while (c->parent_) c = c->parent_;
+  return c->roster_;
+}
 
 void Control::click() {
   // A listener may add listeners (or clicks may re-enter); iterate over a snapshot by index.
@@ -42,6 +108,7 @@ Control* Control::add_child(std::unique_ptr<Control> c) {
   if (!c) return nullptr;
   c->parent_ = this;
   children_.push_back(std::move(c));
+  if (BehaviourRoster* r = roster()) enlist(*children_.back(), r);
   return children_.back().get();
 }
 
@@ -51,6 +118,7 @@ std::unique_ptr<Control> Control::remove_child(Control* c) {
   auto out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;
+  enlist(*out, nullptr);
   ++removals;
   return out;
 }
@@ -139,6 +207,7 @@ Behaviour* Control::add_behaviour(std::unique_ptr<Behaviour> b) {
   if (!b) return nullptr;
   b->owner = this;
   behaviours_.push_back(std::move(b));
+  if (BehaviourRoster* r = roster()) r->add(behaviours_.back().get());
   return behaviours_.back().get();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lv {
@@ -40,6 +41,7 @@ enum class VAlign { Top, Middle, Bottom };
 enum class Overflow { Visible, ClipTop };
 
 class Control;
+class BehaviourRoster;
 
 // Something attached to a control and advanced by the host: fixed_tick 50 times a second,
 // frame once per drawn frame. Copies of a template get clones of its behaviours, with every
@@ -57,6 +59,29 @@ class Behaviour {
 
   Control* owner = nullptr;
   bool started = false;
+  BehaviourRoster* roster = nullptr;  // the live tree's roster it is on, if any
+};
+
+// The behaviours of one live tree (a scene's): a behaviour joins when it or its control is
+// attached under the tree's root and leaves when it is detached or destroyed. The host advances
+// the roster instead of walking every control; the tree is walked again (for the depth-first
+// order, templates left out) only after someone joined or left.
+class BehaviourRoster {
+ public:
+  void add(Behaviour* b);
+  void remove(Behaviour* b);
+  bool has(Behaviour* b) const { return members_.count(b) > 0; }
+  void clear();
+  size_t size() const { return members_.size(); }
+  // The behaviours under `root` in depth-first document order, outside templates.
+  const std::vector<Behaviour*>& in_order(const Control& root);
+  uint64_t walks() const { return walks_; }  // how often the order was made again
+
+ private:
+  std::unordered_map<Behaviour*, bool> members_;
+  std::vector<Behaviour*> order_;
+  bool changed_ = true;
+  uint64_t walks_ = 0;
 };
 
 class Control {
@@ -149,6 +174,11 @@ class Control {
   Vec3 world_pos() const;
   Vec3 world_scale() const;
 
+  // Makes this control the root of a live tree whose behaviours are kept on `r`, and puts
+  // every behaviour already under it there (null: no longer live).
+  void keep_roster(BehaviourRoster* r);
+  BehaviourRoster* roster() const;  // the roster of the tree this control is in, or null
+
   // A deep copy of properties, children and behaviours; click listeners are not copied.
   std::unique_ptr<Control> clone() const;
 
@@ -160,6 +190,7 @@ class Control {
   std::unique_ptr<Control> clone_tree(std::vector<std::pair<const Control*, Control*>>& map) const;
 
   Control* parent_ = nullptr;
+  BehaviourRoster* roster_ = nullptr;  // roots of live trees only
   std::vector<std::unique_ptr<Control>> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

@@ -260,37 +260,20 @@ void Host::after(double seconds, std::function<void()> fn) {
 
 namespace {
 
-void collect_behaviours(Control& c, std::vector<Behaviour*>& out) {
-  if (c.is_template) return;
-  for (auto& b : c.behaviours()) out.push_back(b.get());
-  for (auto& ch : c.children()) collect_behaviours(*ch, out);
-}
-
-// Runs `step` on every behaviour of the scene, depth-first, starting each one first. Game code
-// may add or remove controls meanwhile: after a removal the list is made again and whatever
-// already ran this round is skipped.
+// Runs `step` on every behaviour of the scene in depth-first order, starting each one first.
+// Only the scene's roster is read, not every control. Game code may add or remove controls
+// meanwhile: one that left is passed over, one that joined runs from the next round.
 template <class Step>
-void for_each_behaviour(Control& root, Step step) {
-  std::vector<Behaviour*> list;
-  collect_behaviours(root, list);
-  std::unordered_set<Behaviour*> done;  // filled only once something was removed
-  uint64_t epoch = tree_removals();
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (tree_removals() != epoch) {
-      epoch = tree_removals();
-      done.insert(list.begin(), list.begin() + static_cast<long>(i));
-      list.clear();
-      collect_behaviours(root, list);
-      list.erase(std::remove_if(list.begin(), list.end(), [&](Behaviour* b) { return done.count(b) > 0; }),
-                 list.end());
-      i = 0;
-      if (list.empty()) break;
-    }
-    Behaviour* b = list[i];
+void for_each_behaviour(Scene& scene, Step step) {
+  BehaviourRoster& roster = scene.behaviours();
+  const std::vector<Behaviour*> list = roster.in_order(scene.root());
+  const uint64_t epoch = tree_removals();
+  for (Behaviour* b : list) {
+    if (tree_removals() != epoch && !roster.has(b)) continue;
     if (!b->started) {
       b->started = true;
       b->start();
-      if (tree_removals() != epoch) continue;  // start() removed controls: b may be gone
+      if (tree_removals() != epoch && !roster.has(b)) continue;  // start() took it away
     }
     step(b);
   }
@@ -307,7 +290,7 @@ void Host::tick() {
     auto fn = tickers_[i];
     fn();
   }
-  for_each_behaviour(scene_.root(), [](Behaviour* b) { b->fixed_tick(); });
+  for_each_behaviour(scene_, [](Behaviour* b) { b->fixed_tick(); });
 
   std::vector<Pending> due;
   {
@@ -323,7 +306,7 @@ void Host::tick() {
 }
 
 void Host::frame() {
-  for_each_behaviour(scene_.root(), [](Behaviour* b) { b->frame(); });
+  for_each_behaviour(scene_, [](Behaviour* b) { b->frame(); });
   if (!impl_->canvas) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

@@ -571,7 +571,15 @@ class Loader {
 
 }  // namespace
 
-Scene::Scene() : root_(make_root()) {}
+Scene::Scene() { set_root(make_root()); }
+
+void Scene::set_root(std::unique_ptr<Control> root) {
+  std::unique_ptr<Control> old = std::move(root_);
+  if (old) old->keep_roster(nullptr);
+  roster_.clear();
+  root_ = std::move(root);
+  root_->keep_roster(&roster_);
+}
 
 bool Scene::load(const std::string& path, const BehaviourRegistry& behaviours, std::string& err) {
   Loader loader(behaviours);
@@ -587,14 +595,14 @@ bool Scene::load(const std::string& path, const BehaviourRegistry& behaviours, s
   }
   lists.clear();
   if (!ok) {
-    root_ = make_root();
+    set_root(make_root());
     buttons.clear();
     images.clear();
     texts.clear();
     containers.clear();
     return false;
   }
-  root_ = std::move(loader.root_);
+  set_root(std::move(loader.root_));
   buttons = std::move(loader.slots_[0]);
   images = std::move(loader.slots_[1]);
   texts = std::move(loader.slots_[2]);

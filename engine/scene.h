@@ -36,6 +36,8 @@ class Scene {
  public:
   Scene();
   Control& root() { return *root_; }
+  // The behaviours of the live tree, which the host advances.
+  BehaviourRoster& behaviours() { return roster_; }
 
   // Slot arrays; an unfilled slot is null.
   std::vector<Control*> buttons, images, texts, containers;
@@ -59,6 +61,9 @@ class Scene {
   static Control* at(const std::vector<Control*>& v, int n) {
     return n >= 0 && n < static_cast<int>(v.size()) ? v[n] : nullptr;
   }
+  void set_root(std::unique_ptr<Control> root);
+
+  BehaviourRoster roster_;  // outlives the tree, whose behaviours leave it as they go
   std::unique_ptr<Control> root_;
 };
 
