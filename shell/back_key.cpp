@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "core/json_save_load_module.h"
+#include "engine/host.h"
 #include "shell/zhuye.h"
 
 namespace {
@@ -33,18 +34,22 @@ constexpr Closable kClosable[] = {
     {.panel = slot::but::quit_confirm_panel,   .by = slot::but::quit_confirm_panel},
 };
 
-// Drawing order: a control drawn later is above one drawn earlier.
-void number(lv::Control& c, int& next, std::unordered_map<const lv::Control*, int>& order) {
+// Drawing order: a control drawn later is above one drawn earlier. Also finds the topmost shown
+// screen-wide button: an overlay Back cannot close (a playing video, the verification refusal)
+// keeps Back from reaching the panels beneath it.
+void number(lv::Control& c, int& next, std::unordered_map<const lv::Control*, int>& order, int& overlay_at) {
   order[&c] = next++;
-  for (auto& ch : c.children()) number(*ch, next, order);
+  if (c.kind == lv::Kind::Button && c.w >= lv::kCanvasW && c.h >= lv::kCanvasH && c.effectively_interactable())
+    overlay_at = order[&c];
+  for (auto& ch : c.children()) number(*ch, next, order, overlay_at);
 }
 
 }  // namespace
 
 void zhuye::fanhui() {
   std::unordered_map<const lv::Control*, int> order;
-  int next = 0;
-  number(host.scene().root(), next, order);
+  int next = 0, overlay_at = -1;
+  number(host.scene().root(), next, order, overlay_at);
   const Closable* top = nullptr;
   int top_at = -1;
   for (const Closable& c : kClosable) {
@@ -52,6 +57,7 @@ void zhuye::fanhui() {
     if (!p || !p->effectively_interactable()) continue;
     if (order[p] > top_at) top_at = order[p], top = &c;
   }
+  if (overlay_at > top_at) return;  // the screen belongs to something Back does not close
   if (!top) {
     panel_dis(button(slot::but::quit_confirm_panel), 1);
     return;

@@ -30,6 +30,18 @@ TEST(BackKey, ClosesTheTopmostPanelTheWayATapWould) {
   EXPECT_FALSE(open(z, slot::but::reset_panel));
 }
 
+TEST(BackKey, AnOverlayItCannotCloseKeepsItFromThePanelsBelow) {
+  GameRig g;
+  g.start();
+  zhuye& z = *g.z;
+  z.xuanze_juese(0);
+  z.panel_dis(z.button(slot::but::crystal_panel), 1);
+  z.panel_dis(z.button(slot::but::quit_overlay), 1);  // the age check's refusal, over everything
+  g.host->back();
+  EXPECT_TRUE(open(z, slot::but::crystal_panel));
+  EXPECT_FALSE(open(z, slot::but::quit_confirm_panel));
+}
+
 TEST(BackKey, WithNothingOpenItAsksBeforeQuitting) {
   GameRig g;
   g.start();
