@@ -21,13 +21,14 @@
 namespace {
 
 const char* kUsage =
-    "usage: lumivar [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene FILE] [--shiming]\n"
-    "               [--show-redraws]\n"
+    "usage: lumivar [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene FILE] [--assets DIR]\n"
+    "               [--shiming] [--show-redraws]\n"
     "  --headless       run without a window (off-screen 1080x1920 canvas)\n"
     "  --script FILE    run the commands in FILE, one a line, then exit\n"
     "  --data-dir DIR   keep the save files in DIR instead of the user's data folder\n"
     "  --seed N         seed the random source with N (a whole number) for a repeatable run\n"
     "  --scene FILE     load this scene file instead of the game's own\n"
+    "  --assets DIR     take scenes and pictures from DIR instead of the installed assets\n"
     "  --shiming        run age verification at start-up (settings.json can turn it on too)\n"
     "  --show-redraws   outline in every screenshot the regions redrawn since the one before\n";
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
       if (!value(opt.data_dir)) return usage("--data-dir needs a folder");
     } else if (a == "--show-redraws") {
       opt.show_redraws = true;
+    } else if (a == "--assets") {
+      if (!value(opt.assets_dir)) return usage("--assets needs a folder");
     } else if (a == "--scene") {
       if (!value(opt.scene)) return usage("--scene needs a file");
     } else if (a == "--seed") {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/render_canvas.h"
 #include "engine/script_runner.h"
@@ -31,8 +32,6 @@ double wall() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-std::string repo_assets() { return std::string(LUMIVAR_SOURCE_DIR) + "/assets"; }
 
 }  // namespace
 
@@ -191,9 +190,10 @@ Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(op
   uint64_t seed = opt_.seed;
   if (!opt_.seeded) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   rng_.reseed(seed);
-  const std::string assets = opt_.assets_dir.empty() ? repo_assets() : opt_.assets_dir;
+  assets_ = find_assets(opt_.assets_dir);
   const std::string cache = opt_.cache_dir.empty() ? default_cache_dir() : opt_.cache_dir == "-" ? "" : opt_.cache_dir;
-  impl_->pictures = std::make_unique<PictureSource>(assets + "/pictures", cache.empty() ? "" : cache + "/pictures");
+  impl_->pictures = std::make_unique<PictureSource>(assets_.empty() ? std::string() : assets_ + "/pictures",
+                                                    cache.empty() ? "" : cache + "/pictures");
 }
 
 Host::~Host() {
@@ -239,7 +239,12 @@ bool Host::app_event(const SDL_Event& e) {
 }
 
 bool Host::load_scene(std::string& err) {
-  const std::string path = opt_.scene.empty() ? repo_assets() + "/scene/main.json" : opt_.scene;
+  if (opt_.scene.empty() && assets_.empty()) {
+    err = "cannot find the game's assets; looked in";
+    for (const std::string& dir : asset_candidates(opt_.assets_dir)) err += " " + dir;
+    return false;
+  }
+  const std::string path = opt_.scene.empty() ? assets_ + "/scene/main.json" : opt_.scene;
   impl_->focus = nullptr;
   impl_->pressed = nullptr;
   return scene_.load(path, behaviours_, err);

@@ -29,8 +29,8 @@ struct HostOptions {
   std::string data_dir;  // empty: default_data_dir()
   uint64_t seed = 0;     // 0: seeded from the clock
   bool seeded = false;
-  std::string scene = "";  // empty: the repository's assets/scene/main.json
-  std::string assets_dir;  // empty: the repository's assets/ (pictures are in its pictures/)
+  std::string scene = "";  // empty: scene/main.json of the assets folder
+  std::string assets_dir;  // empty: found next to the executable or installed (engine/assets.h)
   std::string cache_dir;   // rasterised pictures; empty: default_cache_dir(), "-": none kept
   int window_w = 540, window_h = 960;
   bool show_redraws = false;  // pictures of the screen outline the regions redrawn since the last one
@@ -49,6 +49,7 @@ class Host {
   FileStore& files() { return *files_; }
   Random& rng() { return rng_; }
   const HostOptions& options() const { return opt_; }
+  const std::string& assets_dir() const { return assets_; }  // empty when none was found
 
   // Fixed-tick callbacks run in the order added, before the behaviours of the scene.
   void add_ticker(std::function<void()> fn) { tickers_.push_back(std::move(fn)); }
@@ -126,6 +127,7 @@ class Host {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   HostOptions opt_;
+  std::string assets_;
   Scene scene_;
   BehaviourRegistry behaviours_;
   std::unique_ptr<FileStore> files_;
