@@ -45,6 +45,7 @@ trap 'rm -rf "$W"' EXIT
 # The run plays its own copies, so a rebuild meanwhile cannot swap a binary under it.
 mkdir -p "$W/bin"
 cp build-test/lumivar build-fuzz/write_faults.so build-fuzz/fuzz_* "$W/bin/"
+ln -s "$ROOT/assets" "$W/bin/assets"  # the copy finds its assets beside it, as a build tree's game does
 GAME=$W/bin/lumivar
 SHIM=$W/bin/write_faults.so
 # The soak writes every counted second; memory keeps that from costing disk time where there is one.
