@@ -264,6 +264,7 @@ soak_stream() {
     targets_of "$base/view.json" > "$base/targets"
     script=$base/run-$r.script
     play_script $((s * 1000 + r)) "$SOAK_TICKS" "$base/targets" > "$script"
+    echo "dump $base/end-$r.json" >> "$script"  # there only when every tick of the run was played
     before=$(grep -oE '[0-9]+' "$dir/time.json" | head -1)
     out=$base/out-$r
     if ! "$GAME" --headless --seed $((s * 1000 + r)) --data-dir "$dir" --script "$script" > "$out" 2>&1; then
@@ -273,6 +274,11 @@ soak_stream() {
     fi
     if grep -qE "$SANITIZER_REPORT" "$out"; then
       failure "soak stream $s run $r: sanitizer report"
+      echo "$s $ticks 1" >> "$W/soak.results"
+      return
+    fi
+    if [ ! -f "$base/end-$r.json" ]; then
+      failure "soak stream $s run $r: the game left before the end of its script"
       echo "$s $ticks 1" >> "$W/soak.results"
       return
     fi
