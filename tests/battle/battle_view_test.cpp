@@ -1,6 +1,14 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+
 #include "battle/battle_fixture.h"
+#include "engine/host.h"
+#include "engine/text_fonts.h"
+#include "engine/text_raster.h"
 
 namespace {
 
@@ -64,6 +72,58 @@ TEST(FloatingText, AWordSitsFiftyAboveTheDamageOnTheSameUnit) {
   EXPECT_EQ(word->text, "冰冻");
   EXPECT_EQ(damage->text, "-50");
   EXPECT_FLOAT_EQ(word->pos.y - damage->pos.y, 50);
+}
+
+// A number and a word shown on one unit in one action never overlap, whichever number it is
+// (damage, heal, lifesteal sit 50, 25 and 0 below the word), and the longest word the battle floats,
+// over a unit of the rightmost column, stays on the canvas.
+TEST(FloatingText, WordsAndNumbersOnOneUnitStayApartAndOnScreen) {
+  lv::FontSet fonts;
+  std::string err;
+  ASSERT_TRUE(fonts.open(err)) << err;
+  // The inked rows of a floating text, bottom and top, and its width, in canvas units.
+  auto ink = [&](const lv::Control* t) {
+    lv::TextStyle st;
+    st.text = t->text;
+    st.px = static_cast<int>(t->font_size);
+    st.bold = t->bold;
+    st.wrap = false;
+    st.outline = t->outline;
+    SDL_Surface* s = lv::rasterize_text(fonts, st);
+    if (!s) return std::tuple{0.f, 0.f, 0.f};
+    int first = s->h, last = -1;  // rows from the top
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x)
+        if (row[x] >> 24) {
+          first = std::min(first, y);
+          last = std::max(last, y);
+        }
+    }
+    const float h = static_cast<float>(s->h), w = static_cast<float>(s->w);
+    SDL_FreeSurface(s);
+    const float box_bottom = t->valign == lv::VAlign::Bottom ? t->pos.y - t->h / 2
+                             : t->valign == lv::VAlign::Top  ? t->pos.y + t->h / 2 - h
+                                                             : t->pos.y - h / 2;
+    return std::tuple{box_bottom + (h - 1 - last), box_bottom + (h - first), w};
+  };
+
+  BattleScreen f;
+  int right = 0;
+  for (int s = 0; s < 12; ++s)
+    if (globe::zxxx[s] > globe::zxxx[right]) right = s;
+  for (const int number : {0, 2, 3}) {
+    SCOPED_TRACE(number);
+    f.b.pps = 0;
+    f.b.text_pp(0, "疫病&中毒", right, 1);
+    f.b.text_pp(0, "1234", right, number);
+    const lv::Control* word = globe::list_battle_text[0];
+    const auto [word_bottom, word_top, word_w] = ink(word);
+    const auto [number_bottom, number_top, number_w] = ink(globe::list_battle_text[1]);
+    EXPECT_LE(number_top, word_bottom);
+    EXPECT_LE(word->pos.x + word_w / 2, lv::kCanvasW / 2.f) << "not cut at the right edge";
+    EXPECT_GE(word->font_size, 30);
+  }
 }
 
 }  // namespace
