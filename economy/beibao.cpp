@@ -7,6 +7,7 @@
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "engine/rich_text.h"
+#include "heroes/wenyao_guize.h"
 #include "shell/zhuye.h"
 
 namespace {
@@ -49,9 +50,6 @@ int32_t jia32(int32_t a, int64_t b) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-void replace_all(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-}
 
 }  // namespace
 
@@ -132,26 +130,17 @@ void zhuye::wupin_click(int32_t sz) {
   }
   if (lv::Control* im = image(slot::img::emblem_picture)) im->picture = "wenyao" + std::to_string(p);
 
-  const std::string jiacheng = std::to_string(p * 2 + 4);
+  const std::string jiacheng = std::to_string(wenyao::jichu(p));
   std::string s = "<color=#877F7F>  基础属性:</color>\n";
   s += "     攻击:+" + jiacheng + "%          血量:+" + jiacheng + "%     \n\n";
   s += "<color=#877F7F>  文耀技能:</color>\n";
-  std::string hang[2];
-  for (size_t k = 0; k < e.jinneng.size() && k < 2; ++k) {
-    const int32_t c = e.jinneng[k];
-    const int32_t grade = c / 10, kind = c % 10;
-    if (c < 0 || grade >= static_cast<int32_t>(globe::mingwen_pinzhi.size())) continue;
-    std::string m = globe::wenyao_miaoshu_sz[kind];
-    replace_all(m, "[变量]", std::to_string(globe::wenyao_bfb_sz[kind][grade]));
-    hang[k] = globe::mingwen_pinzhi[grade] + m;
-  }
-  s += "     " + hang[0] + "\n";
-  s += "     " + hang[1] + "\n";
+  // Always two skill rows; a missing second skill leaves its row empty.
+  for (size_t k = 0; k < 2; ++k) s += "     " + (k < e.jinneng.size() ? wenyao::jineng_line(e.jinneng[k]) : "") + "\n";
   set_text(text(slot::txt::emblem_lines), 0, s);
 
   std::string owner;
   if (e.shiyong != -1 && juese_data) {
-    const int32_t at = ret_juese_sz(e.shiyong % 100000);
+    const int32_t at = ret_juese_sz(wenyao::owner_of(e.shiyong));
     if (at >= 0) {
       const int32_t jid = juese_data->juese_sz[at].jid;
       if (jid >= 0 && jid < static_cast<int32_t>(globe::juese_gouzao_sz.size()))

@@ -64,7 +64,6 @@ lv::Control* zhuye::nongtian_anniu(size_t i) {
 
 void zhuye::tian_dis() {
   for (lv::Control* b : list_button_nongtian_sz) panel_dis(b, 0);
-  int64_t g = 0, e = 0;
   const auto& plots = nongtian_sz.nongtian_sz;
   for (size_t i = 0; i < plots.size(); ++i) {
     if (lv::Control* b = nongtian_anniu(i)) {
@@ -72,8 +71,13 @@ void zhuye::tian_dis() {
       b->pos = {0, container(slot::box::farm_plots)->h / 2 - kHangGao / 2 - static_cast<float>(i) * kHangGao, 0};
       panel_dis(b, 1);
     }
-    (plots[i].style == 0 ? g : e) += shouyi(plots[i]);
   }
+  nongtian_zongji();
+}
+
+void zhuye::nongtian_zongji() {
+  int64_t g = 0, e = 0;
+  for (const nongtian& t : nongtian_sz.nongtian_sz) (t.style == 0 ? g : e) += shouyi(t);
   set_text(text(slot::txt::farm_totals), 0,
            "金币效率:" + globe::int_str(g) + "/10s\n经验效率:" + globe::int_str(e) + "/10s");
 }
@@ -118,6 +122,7 @@ void zhuye::nongtian_shengji(int32_t sz) {
   ++t.level;
   panel_dis(button(slot::but::farm_create_dialog), 0);
   if (static_cast<size_t>(sz) < list_button_nongtian_sz.size()) nongtian_wenzi(list_button_nongtian_sz[sz], t);
+  nongtian_zongji();  // the totals follow the plot at once
   JsonSaveLoadModule::SaveData(wp_data);
   JsonSaveLoadModule::SaveData(nongtian_sz);
 }

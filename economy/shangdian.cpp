@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kOffers = 10;
 constexpr int32_t kRefreshEvery = 300;  // counted seconds
-constexpr float kHangGao = 143;        // row pitch of the offer list
+constexpr float kHangGao = 140;        // row pitch of the offer list
 
 const wupin_gouzao* item(int32_t wid) {
   return wid >= 0 && wid < static_cast<int32_t>(globe::wupin_gouzao_sz.size()) ? &globe::wupin_gouzao_sz[wid]
@@ -62,6 +62,9 @@ void zhuye::shangpin_dis() {
     set_text(b, 2, "限购:" + std::to_string(o.shuliang) + "/5");
   }
   set_text(text(slot::txt::shop_crystals), 0, globe::int_str(shangdian_data.shuijing));
+  // The countdown is also written every counted second; an opened shop shows it at once.
+  const int64_t left = static_cast<int64_t>(shangdian_data.time) - tima_data.time;
+  if (left > 0) set_text(text(slot::txt::shop_countdown), 0, "刷新时间:" + std::to_string(left));
 }
 
 int64_t zhuye::ret_jiage(const shangpin& o) {

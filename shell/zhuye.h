@@ -190,6 +190,7 @@ class zhuye {
   void nongtian_click(int32_t sz);
   int32_t nongtian_max() const;  // the level no plot may pass: 30 plus the farm stones used
   void nongtian_wenzi(lv::Control* b, const nongtian& t);  // a plot row's four texts and icon
+  void nongtian_zongji();  // the farm's gold and experience per harvest on text 44
   lv::Control* nongtian_anniu(size_t i);  // plot row i, made and wired when the list first needs it
   void nongtian_jiancha();  // after loading: plot levels from a damaged save back into range
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/globe.h"
 #include "shell/headless_game.h"
 
 namespace {
@@ -114,6 +115,88 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   EXPECT_EQ(listed(map1, "list_button_ditu", 6)["shown"], true);  // six items and a battle
   for (const char* s : {"01-starter", "02-map0", "04-lineup", "06-battle", "07-result", "08-map1"})
     EXPECT_GT(fs::file_size(j.shot(s)), 1000u) << s;
+
+  // The town: the cleared map and the starter's level pay their first tiers (two building
+  // stones among them); a gold plot is built, pays, is upgraded and pays double.
+  ASSERT_TRUE(j.play("town", "click button 10\n"
+                             "tick 2\n"
+                             "click list_button_nongtian_caidan 1\n"
+                             "tick 2\n"
+                             "shot " + j.shot("09-achievements") + "\n"
+                             "click list_button_chengjiu_sz 2 child 1\n"
+                             "tick 2\n"
+                             "click list_button_chengjiu_sz 1 child 1\n"
+                             "tick 2\n"
+                             "shot " + j.shot("10-claimed") + "\n"
+                             "click list_button_nongtian_caidan 0\n"
+                             "tick 2\n"
+                             "click button 52\n"
+                             "tick 2\n"
+                             "shot " + j.shot("11-build") + "\n"
+                             "click button 55\n"
+                             "wait 10.5\n"
+                             "shot " + j.shot("12-harvest") + "\n"
+                             "click list_button_nongtian_sz 0 child 1\n"
+                             "wait 10\n"
+                             "shot " + j.shot("13-upgraded") + "\n"
+                             "wait 20\n"
+                             "click list_button_nongtian_caidan 1\n"
+                             "tick 2\n"
+                             "click list_button_chengjiu_sz 0 child 1\n"
+                             "tick 2\n"
+                             "shot " + j.shot("14-online") + "\n"));
+  const json farm = j.save("nongtian.json");
+  ASSERT_EQ(farm["nongtian_sz"].size(), 1u);
+  EXPECT_EQ(farm["nongtian_sz"][0]["level"], 2);
+  EXPECT_EQ(farm["nongtian_sz"][0]["style"], 0);
+  EXPECT_EQ(farm["chengjiu_sz"], json::parse("[2, 2, 2]")) << "one tier each: 200 hours, level 1, a map cleared";
+  held.clear();
+  int bag_at = -1;
+  const json after = j.save("wupin.json")["wupin_sz"];
+  for (size_t i = 0; i < after.size(); ++i) {
+    held[after[i]["wid"].get<int>()] = after[i]["count"].get<int64_t>();
+    if (after[i]["wid"] == 13) bag_at = static_cast<int>(i);
+  }
+  EXPECT_EQ(held[12], gained[12] + 2 - 1) << "the map achievement's stones, one built on";
+  EXPECT_EQ(held[4], gained[4] + 1000 - 1000 + 3 * 2000) << "a harvest, the upgrade, three harvests at level 2";
+  ASSERT_GE(bag_at, 0);
+  EXPECT_EQ(held[13], gained[13] + 1);
+
+  // The bag and the shop: the crystal bag is opened, the free offer and a paid one are bought.
+  const json shop = j.save("shangdian.json");
+  ASSERT_TRUE(j.play("spend", "click button 7\n"
+                              "tick 2\n"
+                              "shot " + j.shot("15-bag") + "\n"
+                              "click list_button_wupin " + std::to_string(bag_at) + "\n"
+                              "tick 2\n"
+                              "shot " + j.shot("16-item") + "\n"
+                              "click button 95\n"
+                              "tick 2\n"
+                              "click button 103\n"
+                              "tick 2\n"
+                              "shot " + j.shot("17-shop") + "\n"
+                              "click list_button_shangdian 0\n"
+                              "tick 2\n"
+                              "click list_button_shangdian 1\n"
+                              "tick 2\n"
+                              "shot " + j.shot("18-bought") + "\n"
+                              "tap 958 200\n"  // the close mark
+                              "tick 2\n"
+                              "click button 6\n"
+                              "tick 2\n"
+                              "shot " + j.shot("19-heroes") + "\n"
+                              "click button 9\n"
+                              "tick 2\n"
+                              "shot " + j.shot("20-summon") + "\n"));
+  const json spent = j.save("shangdian.json");
+  EXPECT_EQ(spent["sp_sz"][0]["shuliang"], 4);
+  EXPECT_EQ(spent["sp_sz"][1]["shuliang"], 4);
+  const json& paid = spent["sp_sz"][1];
+  globe::chushihua_wupin();
+  const int64_t price = globe::wupin_gouzao_sz[paid["wid"].get<int>()].jiage * paid["zhekou"].get<int64_t>() / 10;
+  EXPECT_EQ(spent["shuijing"].get<int64_t>(), shop["shuijing"].get<int64_t>() + 200 * held[13] - price);
+  for (const json& w : j.save("wupin.json")["wupin_sz"])
+    if (w["wid"] == 13) EXPECT_EQ(w["count"], 0);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST(Farm, UpgradesCostTheSquareOfTheLevelAndStopAtTheCapThatFarmStonesRaise) {
   EXPECT_EQ(f.levels(), std::vector<int32_t>{30});
   EXPECT_EQ(f.z.wupin_count(4), 900000);
   EXPECT_EQ(f.row(0)[1], "Lv 30");
+  EXPECT_EQ(f.z.text(slot::txt::farm_totals)->text, "金币效率:3w/10s\n经验效率:0/10s");
   up->click();
   EXPECT_TRUE(f.notice("当前最高等级了."));
   EXPECT_EQ(f.levels(), std::vector<int32_t>{30});
