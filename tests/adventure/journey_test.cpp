@@ -195,7 +195,8 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   globe::chushihua_wupin();
   const int64_t price = globe::wupin_gouzao_sz[paid["wid"].get<int>()].jiage * paid["zhekou"].get<int64_t>() / 10;
   EXPECT_EQ(spent["shuijing"].get<int64_t>(), shop["shuijing"].get<int64_t>() + 200 * held[13] - price);
-  for (const json& w : j.save("wupin.json")["wupin_sz"])
+  const json left = j.save("wupin.json");
+  for (const json& w : left["wupin_sz"])
     if (w["wid"] == 13) EXPECT_EQ(w["count"], 0);
 }
 
