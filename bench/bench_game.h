@@ -15,13 +15,13 @@
 
 namespace fs = std::filesystem;
 
-// The whole game, headless, in a scratch data folder.
+// The whole game, headless (or in a window), in a scratch data folder.
 struct Game {
   fs::path dir;
   std::unique_ptr<lv::Host> host;
   std::shared_ptr<zhuye> z;
 
-  Game() {
+  explicit Game(bool window = false) {
     std::random_device rd;
     dir = fs::temp_directory_path() / ("lumivar-bench-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir);
@@ -31,7 +31,7 @@ struct Game {
     globe::ad_int = -1;
     globe::bating = false;
     lv::HostOptions opt;
-    opt.headless = true;
+    opt.headless = !window;
     opt.seeded = true;
     opt.seed = 5;
     opt.data_dir = dir.string();

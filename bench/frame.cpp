@@ -108,4 +108,40 @@ void BattleFrameSixAgainstSix(benchmark::State& state, bool whole) {
 BENCHMARK_CAPTURE(BattleFrameSixAgainstSix, changed, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BattleFrameSixAgainstSix, whole, true)->Unit(benchmark::kMillisecond);
 
+// The battle in a 540 x 960 window (under Xvfb, say, with SDL_RENDER_DRIVER=software): one tick
+// and one presented frame, as the play loop makes them. Presents wait for the display's refresh
+// (SDL's software renderer paces them at 60 Hz too), so `fps` is the rate the battle plays at
+// and the CPU time column is the work a frame costs.
+void BattleFrameInAWindow(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under Xvfb to time the window");
+    return;
+  }
+  Game g(true);
+  std::string err;
+  if (!g.host->open_window(err)) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  g.start_battle();
+  for (int i = 0; i < 120; ++i) {
+    g.host->tick();
+    g.host->frame();
+  }
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!globe::bating) g.start_battle();
+    g.host->tick();
+    g.host->frame();
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++n;
+  }
+  const double ms = total / static_cast<double>(std::max<int64_t>(1, n));
+  state.counters["frame_ms"] = ms;
+  state.counters["fps"] = 1000.0 / ms;
+}
+BENCHMARK(BattleFrameInAWindow)->Unit(benchmark::kMillisecond);
+
 }  // namespace
