@@ -124,7 +124,11 @@ FileStore::~FileStore() {
 void FileStore::start_writer() {
   if (writer_) return;
   writer_ = std::make_unique<FileWriter>(
-      [this](const std::string& name, const std::string& bytes, std::string* err) { return replace(name, bytes, err); },
+      // No folder flush per save: a rename is whole after a kill either way, and after a power
+      // loss the file is the old one or the new one; saves come every second.
+      [this](const std::string& name, const std::string& bytes, std::string* err) {
+        return replace(name, bytes, err, false);
+      },
       [this](const std::string& name) { return path(name); });
 }
 
@@ -141,7 +145,7 @@ bool FileStore::write_later(const std::string& name, std::string content, std::s
     writer_->hand_over(name, std::move(content));
     return true;
   }
-  FileWriter::Written w{name, replace(name, content, err), {}};
+  FileWriter::Written w{name, replace(name, content, err, true), {}};
   if (!w.ok && err) w.err = *err;
   written_.push_back(w);
   return w.ok;
@@ -158,10 +162,11 @@ std::vector<FileWriter::Written> FileStore::take_written() {
 bool FileStore::write(const std::string& name, const std::string& content, std::string* err) const {
   if (!plain_name(name, err)) return false;
   flush();  // one writer per file at a time, and the newest bytes last
-  return replace(name, content, err);
+  return replace(name, content, err, true);
 }
 
-bool FileStore::replace(const std::string& name, const std::string& content, std::string* err) const {
+bool FileStore::replace(const std::string& name, const std::string& content, std::string* err,
+                        bool sync_folder) const {
   const std::string p = path(name);
   const std::string tmp = p + ".tmp";
   // O_NOFOLLOW: a planted link must not redirect the write elsewhere.
@@ -202,7 +207,7 @@ bool FileStore::replace(const std::string& name, const std::string& content, std
     set_err(err, "cannot replace", p, e);
     return false;
   }
-  sync_dir(dir_);
+  if (sync_folder) sync_dir(dir_);
   return true;
 }
 

@@ -2,8 +2,8 @@
 // The per-user private data directory: whole-file text reads and writes, existence, deletion.
 // Every write is atomic: a temporary file in the same folder is written, flushed, renamed over
 // the old file and the folder flushed, so a crash mid-write leaves the old file whole.
-// With its writer started, saves are written on a thread of their own (engine/files_writer.h);
-// every other call first waits for the writes handed over before it.
+// With its writer started, saves are written on a thread of their own (engine/files_writer.h),
+// the same way less the folder flush; every other call first waits for the writes handed over.
 
 #include <memory>
 #include <optional>
@@ -47,7 +47,7 @@ class FileStore {
   const FileWriter* writer() const { return writer_.get(); }
 
  private:
-  bool replace(const std::string& name, const std::string& content, std::string* err) const;
+  bool replace(const std::string& name, const std::string& content, std::string* err, bool sync_folder) const;
 
   std::string dir_;
   std::unique_ptr<FileWriter> writer_;
