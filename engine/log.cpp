@@ -13,6 +13,8 @@ namespace {
 std::mutex mu;
 FILE* file = nullptr;
 std::atomic<int> warnings{0};
+std::atomic<int> errors{0};
+std::string latest_error;  // under mu
 std::atomic<bool> info_quiet{false};
 
 void emit(const char* level, const std::string& line) {
@@ -52,9 +54,19 @@ void warn(const std::string& line) {
 
 void error(const std::string& line) {
   ++warnings;
+  ++errors;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    latest_error = line;
+  }
   emit("ERROR", line);
 }
 
 int warning_count() { return warnings.load(); }
+int error_count() { return errors.load(); }
+std::string last_error() {
+  std::lock_guard<std::mutex> lock(mu);
+  return latest_error;
+}
 
 }  // namespace lv::log

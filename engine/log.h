@@ -13,5 +13,7 @@ void warn(const std::string& line);
 void error(const std::string& line);
 // Lines logged so far at warning level or above (tests use it to check that bad input is reported).
 int warning_count();
+int error_count();         // lines logged at error level so far
+std::string last_error();  // the latest of them, or empty
 
 }  // namespace lv::log

@@ -180,6 +180,12 @@ lv::Control* target(zhuye& z, const Command& c) {
 
 }  // namespace
 
+std::vector<lv::Control*> zhuye::command_buttons() {
+  std::vector<lv::Control*> out;
+  for (const Command& c : kCommands) out.push_back(target(*this, c));
+  return out;
+}
+
 void zhuye::bangding_anniu() {
   using namespace slot;
   list_button_nongtian_caidan = {button(but::town_menu_farm), button(but::town_menu_achievements),

@@ -115,6 +115,8 @@ class zhuye {
 
   // ---- Shell: command table and generated controls (shell/) -----------------------------
   void bangding_anniu();     // wires the fixed commands
+  // The button of each fixed command, row by row (null where this scene has none).
+  std::vector<lv::Control*> command_buttons();
   void chushihua_kongjian();  // creates the generated control lists and wires them
 
   // ---- Core: start-up, tick, reset (core/) -----------------------------------------------
