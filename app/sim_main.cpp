@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <fstream>
+
 #include "app/autoplay.h"
+#include "app/balance_plot.h"
 #include "engine/files.h"
 #include "engine/host.h"
 #include "engine/log.h"
@@ -19,7 +22,8 @@ const char* kUsage =
     "  --seed N        seed of the game's random source (default 1)\n"
     "  --data-dir DIR  where the save is kept (default: a folder lumivar-sim in the current one)\n"
     "  --minutes M     stop after M minutes of play (default 600)\n"
-    "  --last-map K    stop once map K is cleared (default 30, the last)\n";
+    "  --last-map K    stop once map K is cleared (default 30, the last)\n"
+    "  --svg FILE      also draw the progression as an SVG chart\n";
 
 bool whole(const char* s, long long lo, long long hi, long long& out) {
   char* end = nullptr;
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
   opt.seed = 1;
   opt.data_dir = "lumivar-sim";
   autoplay::Limits limits;
+  std::string svg;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -49,6 +54,8 @@ int main(int argc, char** argv) {
       limits.game_minutes = static_cast<double>(n);
     } else if (a == "--last-map" && v && whole(v, 0, 30, n)) {
       limits.last_map = static_cast<int32_t>(n);
+    } else if (a == "--svg" && v && *v) {
+      svg = v;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -81,5 +88,13 @@ int main(int argc, char** argv) {
                 c.team_level, c.heroes);
   std::printf("# played %.1f game minutes, %lld taps, %zu maps cleared\n", player.game_minutes(),
               static_cast<long long>(player.taps()), player.cleared().size());
+  if (!svg.empty()) {
+    std::ofstream out(svg, std::ios::binary);
+    out << autoplay::progression_svg(player.cleared(), player.game_minutes());
+    if (!out) {
+      std::fprintf(stderr, "lumivar-sim: cannot write %s\n", svg.c_str());
+      return 1;
+    }
+  }
   return 0;
 }
