@@ -38,12 +38,13 @@ bool Player::tap_slot(int n) {
   return true;
 }
 
-bool Player::tap_entry(const std::string& list, int index) {
+bool Player::tap_entry(const std::string& list, int index, int child) {
   lv::ScriptCommand c;
   c.op = lv::ScriptCommand::Op::Click;
   c.target.is_list = true;
   c.target.list = list;
   c.target.index = index;
+  c.target.child = child;
   std::string err;
   if (!lv::run_command(host_, c, err)) return false;
   ++taps_;
@@ -123,12 +124,10 @@ void Player::use_items() {
 
 void Player::level_up() {
   if (!z_.juese_data) return;
-  tap_slot(slot::but::tab_heroes.n);
-  if (shown(slot::but::hero_tab_owned.n)) tap_slot(slot::but::hero_tab_owned.n);
   // The strongest six head the list; each is raised until a cost or the cap stops it.
   const int n = std::min<int>(6, static_cast<int>(z_.juese_data->juese_sz.size()));
   for (int i = 0; i < n; ++i) {
-    if (!tap_entry("list_button_juese", i) || !shown(slot::but::level_up.n)) {
+    if (!open_hero(i) || !shown(slot::but::level_up.n)) {
       close_popups();
       continue;
     }
@@ -140,6 +139,88 @@ void Player::level_up() {
     }
     close_popups();
   }
+}
+
+bool Player::open_hero(int i) {
+  tap_slot(slot::but::tab_heroes.n);
+  if (shown(slot::but::hero_tab_owned.n)) tap_slot(slot::but::hero_tab_owned.n);
+  if (!tap_entry("list_button_juese", i)) return false;
+  return shown(slot::but::hero_detail_panel.n);
+}
+
+void Player::star_up() {
+  if (!z_.juese_data || z_.juese_data->juese_sz.size() < 8) return;
+  const int n = std::min<int>(6, static_cast<int>(z_.juese_data->juese_sz.size()));
+  for (int i = 0; i < n; ++i) {
+    if (!open_hero(i)) {
+      close_popups();
+      continue;
+    }
+    tap_slot(slot::but::detail_page_star_up.n);
+    const size_t owned = z_.juese_data->juese_sz.size();
+    // Each slot's chooser lists its candidates; the first ones are taken up to the count asked.
+    for (int s = 0; s < 3; ++s) {
+      if (!tap_slot(slot::but::star_need(s).n) || !shown(slot::but::star_chooser_panel.n)) break;
+      const int offered = std::min<int>(static_cast<int>(z_.p_juese_sz.size()), 50);
+      for (int k = 0; k < offered && k < 3; ++k) tap_entry("list_button_shengxing_xz", k);
+      tap_slot(slot::but::star_chooser_close.n);
+    }
+    tap_slot(slot::but::star_up.n);
+    close_popups();
+    if (z_.juese_data->juese_sz.size() == owned) continue;
+    // Heroes were consumed: the list has moved, so begin again from the top next round.
+    return;
+  }
+}
+
+void Player::awaken_and_socket() {
+  if (!z_.juese_data) return;
+  const int n = std::min<int>(6, static_cast<int>(z_.juese_data->juese_sz.size()));
+  for (int i = 0; i < n; ++i) {
+    if (!open_hero(i)) {
+      close_popups();
+      continue;
+    }
+    tap_slot(slot::but::detail_page_awakening.n);
+    if (!shown(slot::but::awaken_open.n)) {
+      close_popups();
+      continue;
+    }
+    for (int guard = 0; guard < 30; ++guard) {
+      const int64_t stones = z_.wupin_count(10);
+      tap_slot(slot::but::awaken_open.n);
+      if (shown(slot::but::awaken_once.n)) tap_slot(slot::but::awaken_once.n);
+      if (shown(slot::but::awaken_confirm_panel.n)) tap_slot(slot::but::awaken_confirm_panel.n);
+      if (z_.wupin_count(10) == stones) break;
+    }
+    for (int s = 0; s < 4; ++s) {
+      if (!tap_slot(slot::but::socket(s).n) || !shown(slot::but::socket_chooser_panel.n)) continue;
+      // The chooser shows the emblems sorted best first; the best free one goes in.
+      const auto& zb = z_.zhuangbei_data.zb_sz;
+      for (size_t k = 0; k < zb.size() && k < z_.list_image_wenyao_sz.size(); ++k)
+        if (zb[k].shiyong == -1) {
+          tap_entry("list_image_wenyao_sz", static_cast<int>(k), 0);
+          break;
+        }
+      if (shown(slot::but::socket_chooser_panel.n)) tap_slot(slot::but::socket_chooser_panel.n);
+    }
+    close_popups();
+  }
+}
+
+void Player::merge_emblems() {
+  if (z_.zhuangbei_data.zb_sz.size() < 5) return;
+  tap_slot(slot::but::tab_bag.n);
+  if (shown(slot::but::bag_mode_emblems.n)) tap_slot(slot::but::bag_mode_emblems.n);
+  if (!shown(slot::but::merge_open.n)) return;
+  tap_slot(slot::but::merge_open.n);
+  for (int guard = 0; guard < 50 && shown(slot::but::merge_panel.n); ++guard) {
+    const size_t before = z_.zhuangbei_data.zb_sz.size();
+    tap_slot(slot::but::merge_fill.n);
+    tap_slot(slot::but::merge_confirm.n);
+    if (z_.zhuangbei_data.zb_sz.size() == before) break;
+  }
+  if (shown(slot::but::merge_panel.n)) tap_slot(slot::but::merge_close.n);
 }
 
 void Player::build_farm() {
@@ -244,7 +325,10 @@ bool Player::play(const Limits& limits) {
     collect_nodes();
     use_items();
     summon();
+    star_up();
     level_up();
+    merge_emblems();
+    awaken_and_socket();
     build_farm();
     raise_inscriptions();
     claim_achievements();

@@ -47,7 +47,7 @@ class Player {
 
   // A tap on the centre of a control, scrolled into view first, as the script runner does.
   bool tap_slot(int button_slot);
-  bool tap_entry(const std::string& list, int index);
+  bool tap_entry(const std::string& list, int index, int child = -1);
   void wait_seconds(double s);
   bool shown(int button_slot) const;
 
@@ -56,6 +56,13 @@ class Player {
   void summon();
   void use_items();
   void level_up();
+  // Raises the stars of the strongest heroines with the weakest others as material.
+  void star_up();
+  // Awakens the strongest heroines with stones and fills their open sockets with free emblems.
+  void awaken_and_socket();
+  void merge_emblems();
+  // Opens card i of the owned list in the detail panel; false when it is not there.
+  bool open_hero(int i);
   void build_farm();
   void claim_achievements();
   void raise_inscriptions();
