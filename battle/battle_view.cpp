@@ -21,7 +21,7 @@ struct FloatStyle {
   float lift;  // above the view's usual text height
   lv::Color outline;  // a word runs from black to white, so it needs a rim unlike either
   float size;  // a word is smaller than a number, so the longest stays on screen
-  // A number sits at the bottom of a taller box, so a word and a number shown together on one unit
+  // A number sits low in its box and a word high in its own, so the two shown together on one unit
   // never overlap, though their places are only 25 to 50 apart.
   float box_h;
   lv::VAlign valign;
@@ -30,10 +30,10 @@ struct FloatStyle {
 const lv::Color kDark{0, 0, 0, 1}, kLavender{0.424f, 0.463f, 0.722f, 1};
 constexpr float kNumberSize = 56, kWordSize = 42;
 const FloatStyle kStyles[4] = {
-    {.prefix = "-", .top = {1, 0.19607843f, 0, 1}, .bottom = {1, 0.72156864f, 0, 1}, .lift = 0, .outline = kDark, .size = kNumberSize, .box_h = 176, .valign = lv::VAlign::Bottom},
-    {.prefix = nullptr, .top = {0, 0, 0, 1}, .bottom = {1, 1, 1, 1}, .lift = 50, .outline = kLavender, .size = kWordSize, .box_h = 80, .valign = lv::VAlign::Middle},
-    {.prefix = "+", .top = {0.078431375f, 1, 0, 1}, .bottom = {0, 0.74509805f, 1, 1}, .lift = 25, .outline = kDark, .size = kNumberSize, .box_h = 176, .valign = lv::VAlign::Bottom},
-    {.prefix = "+", .top = {0.078431375f, 1, 0, 1}, .bottom = {0, 0.74509805f, 1, 1}, .lift = 50, .outline = kDark, .size = kNumberSize, .box_h = 176, .valign = lv::VAlign::Bottom},
+    {.prefix = "-", .top = {1, 0.19607843f, 0, 1}, .bottom = {1, 0.72156864f, 0, 1}, .lift = 0, .outline = kDark, .size = kNumberSize, .box_h = 130, .valign = lv::VAlign::Bottom},
+    {.prefix = nullptr, .top = {0, 0, 0, 1}, .bottom = {1, 1, 1, 1}, .lift = 50, .outline = kLavender, .size = kWordSize, .box_h = 120, .valign = lv::VAlign::Top},
+    {.prefix = "+", .top = {0.078431375f, 1, 0, 1}, .bottom = {0, 0.74509805f, 1, 1}, .lift = 25, .outline = kDark, .size = kNumberSize, .box_h = 130, .valign = lv::VAlign::Bottom},
+    {.prefix = "+", .top = {0.078431375f, 1, 0, 1}, .bottom = {0, 0.74509805f, 1, 1}, .lift = 50, .outline = kDark, .size = kNumberSize, .box_h = 130, .valign = lv::VAlign::Bottom},
 };
 
 float bar(float part, float whole) { return whole > 0 ? std::clamp(part / whole, 0.f, 1.f) : 0.f; }
