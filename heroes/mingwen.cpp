@@ -52,8 +52,12 @@ void zhuye::mingwen_click(int32_t sz) {
   const wupin_gouzao* w = wupin_of(wid);
   lv::Control* p = button(slot::but::inscription_panel);
   const bool top = L >= kMingwenDing;
-  const std::string held = std::to_string(wupin_count(wid));
-  set_text(p, 1, top ? held : held + "/" + std::to_string(globe::mingwen_sx_need[L]));
+  const int64_t n = wupin_count(wid);
+  set_text(p, 1, top ? std::to_string(n) : std::to_string(n) + "/" + std::to_string(globe::mingwen_sx_need[L]));
+  // Gold while the next step can be paid, red while it cannot.
+  if (lv::Control* t = p ? p->text_child(1) : nullptr)
+    t->color = top || n >= globe::mingwen_sx_need[L] ? lv::Color{1, 201 / 255.0f, 74 / 255.0f, 1}
+                                                     : lv::Color{1, 107 / 255.0f, 107 / 255.0f, 1};
   const std::string action = top ? "已满级" : L == 0 ? "镶嵌" : "升星";
   set_text(p, 0, (w ? w->name : "") + action);
   set_text(button(slot::but::inscription_action), 0, action);

@@ -69,6 +69,23 @@ TEST(Inscriptions, InlayingRaisesEveryHeroAndTheTopLevelRefuses) {
   EXPECT_EQ(z.wupin_count(7), 5000);
 }
 
+TEST(Inscriptions, ARaisableOneLightsItsDotsAndTheTopLevelNever) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  const auto dot = [&](slot::Button b) { return shown(z.button(b)->last_image()); };
+  z.nongtian_sz.mingwen = {16, 1, 0, 0, 0};
+  z.wp_data.wupin_sz = {{.wid = 5, .count = 5000}, {.wid = 6, .count = 19}};
+  z.chushihua_red();
+  EXPECT_FALSE(dot(slot::but::inscription(0))) << "nothing to raise at the top level";
+  EXPECT_FALSE(dot(slot::but::inscription(1)));
+  EXPECT_FALSE(dot(slot::but::town_menu_inscriptions));
+  EXPECT_FALSE(dot(slot::but::tab_town));
+  z.add_wupin(6, 1);
+  EXPECT_TRUE(dot(slot::but::inscription(1)));
+  EXPECT_TRUE(dot(slot::but::town_menu_inscriptions));
+  EXPECT_TRUE(dot(slot::but::tab_town));
+}
+
 TEST(Altar, OffersHeroinesOutOfTheLineupByStarsAndPaysForThem) {
   AdventureRig r;
   zhuye& z = *r.game;
