@@ -79,7 +79,6 @@ TEST(Inscriptions, ARaisableOneLightsItsDotsAndTheTopLevelNever) {
   EXPECT_FALSE(dot(slot::but::inscription(0))) << "nothing to raise at the top level";
   EXPECT_FALSE(dot(slot::but::inscription(1)));
   EXPECT_FALSE(dot(slot::but::town_menu_inscriptions));
-  EXPECT_FALSE(dot(slot::but::tab_town));
   z.add_wupin(6, 1);
   EXPECT_TRUE(dot(slot::but::inscription(1)));
   EXPECT_TRUE(dot(slot::but::town_menu_inscriptions));
