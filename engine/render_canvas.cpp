@@ -82,7 +82,7 @@ void merge_regions(std::vector<SDL_Rect>& rs) {
 }  // namespace
 
 Canvas::Canvas(SDL_Renderer* renderer, FontSet& fonts, PictureSource& pictures)
-    : r_(renderer), fonts_(fonts), pictures_(renderer, pictures), texts_(renderer, fonts) {}
+    : r_(renderer), fonts_(fonts), pictures_(renderer, pictures), texts_(renderer, fonts, &pictures.store()) {}
 
 Canvas::~Canvas() {
   if (target_) SDL_DestroyTexture(target_);

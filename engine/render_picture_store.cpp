@@ -1,6 +1,8 @@
 #include "engine/render_picture_store.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,9 +77,30 @@ bool write_all(int fd, const void* from, size_t n) {
 
 }  // namespace
 
+namespace {
+// This program and the libraries that draw for it: another build may rasterise differently, so
+// what an older one kept is not taken for its own.
+uint64_t program_identity() {
+  static const uint64_t id = [] {
+    std::string who = std::to_string(kVersion);
+    struct stat st{};
+    if (::stat("/proc/self/exe", &st) == 0)
+      who += ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+             std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ino);
+    SDL_version v;
+    SDL_GetVersion(&v);
+    who += ":" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+    for (const SDL_version* lib : {IMG_Linked_Version(), TTF_Linked_Version()})
+      who += ":" + std::to_string(lib->major) + "." + std::to_string(lib->minor) + "." + std::to_string(lib->patch);
+    return checksum(reinterpret_cast<const uint8_t*>(who.data()), who.size());
+  }();
+  return id;
+}
+}  // namespace
+
 uint64_t picture_key(const std::string& bytes, int w, int h) {
   uint64_t k = checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  return mix(mix(mix(k, static_cast<uint32_t>(w)), static_cast<uint32_t>(h)), kVersion);
+  return mix(mix(mix(k, static_cast<uint32_t>(w)), static_cast<uint32_t>(h)), program_identity());
 }
 
 std::string default_cache_dir() {

@@ -1,7 +1,8 @@
 #pragma once
-// Rasterised pictures kept between runs in the per-user cache folder: one file per picture and
-// size, named by a hash of the picture file's bytes and the size, so a second start decodes
-// what the first one rasterised and a changed picture is never mistaken for its old self.
+// Rasterised pictures (and drawn texts) kept between runs in the per-user cache folder: one file
+// per picture and size, named by a hash of the picture file's bytes, the size and the program
+// that drew it, so a second start decodes what the first one rasterised, and neither a changed
+// picture nor another build's drawing is mistaken for what this one would draw.
 // A damaged, truncated or foreign file is removed and the picture rasterised again.
 
 #include <cstdint>

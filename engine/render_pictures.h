@@ -37,6 +37,7 @@ class PictureSource {
   // is read straight into the texture.
   SDL_Texture* load_texture(SDL_Renderer* r, const std::string& name, int w, int h, bool& sized, bool& opaque);
   int warnings() const { return static_cast<int>(warned_.size()); }
+  const PictureStore& store() const { return store_; }
   int rasterised() const { return rasterised_; }  // SVGs rasterised, not found in the cache
   int decoded() const { return decoded_; }        // SVGs found rasterised in the cache
 

@@ -24,14 +24,39 @@ const TextCache::Entry& TextCache::get(const TextStyle& style, const std::string
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    ++renders_;
-    if (SDL_Surface* s = rasterize_text(fonts_, style)) {
+    const uint64_t kept = picture_key("text\n" + fonts_.identity() + "\n" + key, 0, 0);
+    SDL_Texture* t = nullptr;
+    auto into = [&](int w, int h, int& pitch) -> uint8_t* {
+      t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      void* px = nullptr;
+      if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) return static_cast<uint8_t*>(px);
+      if (t) SDL_DestroyTexture(t);
+      t = nullptr;
+      return nullptr;
+    };
+    auto done = [&](bool ok) {
+      SDL_UnlockTexture(t);
+      if (!ok) SDL_DestroyTexture(t);
+      if (!ok) t = nullptr;
+    };
+    bool opaque = false;
+    if (store_ && store_->find(kept, into, done, opaque) && t) {
+      ++decoded_;
+      e.tex = t;
+      SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
+    } else if (SDL_Surface* s = rasterize_text(fonts_, style)) {
+      ++renders_;
+      if (store_) store_->keep(kept, s, false);
       e.tex = SDL_CreateTextureFromSurface(renderer_, s);
       e.w = s->w;
       e.h = s->h;
-      bytes_ += static_cast<size_t>(e.w) * e.h * 4;
       SDL_FreeSurface(s);
-      if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    } else {
+      ++renders_;
+    }
+    if (e.tex) {
+      SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+      bytes_ += static_cast<size_t>(e.w) * e.h * 4;
     }
     it = entries_.emplace(key, e).first;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render_picture_store.h"
 #include "engine/text_raster.h"
 
 struct SDL_Renderer;
@@ -21,7 +22,9 @@ class TextCache {
     uint64_t used = 0;
   };
 
-  TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
+  // Texts drawn once are kept in `store` (if given) for the next start.
+  TextCache(SDL_Renderer* renderer, FontSet& fonts, const PictureStore* store = nullptr)
+      : renderer_(renderer), fonts_(fonts), store_(store) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -30,15 +33,17 @@ class TextCache {
   const Entry& get(const TextStyle& style, const std::string* key = nullptr);
   void end_frame();
   int renders() const { return renders_; }  // how many times a text was drawn into a texture
+  int decoded() const { return decoded_; }  // how many were found drawn in the store instead
   size_t size() const { return entries_.size(); }
 
  private:
   SDL_Renderer* renderer_;
   FontSet& fonts_;
+  const PictureStore* store_;
   std::unordered_map<std::string, Entry> entries_;
   size_t bytes_ = 0;  // pixels held by the textures, 4 bytes each
   uint64_t frame_ = 0;
-  int renders_ = 0;
+  int renders_ = 0, decoded_ = 0;
 };
 
 }  // namespace lv

@@ -54,6 +54,13 @@ bool FontSet::open(std::string& err) {
   err.clear();
   main_path_ = first_existing(kMainCandidates);
   fallback_path_ = first_existing(kFallbackCandidates);
+  identity_.clear();
+  for (const std::string* f : {&main_path_, &fallback_path_}) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*f, ec);
+    const auto when = std::filesystem::last_write_time(*f, ec).time_since_epoch().count();
+    identity_ += *f + ":" + std::to_string(size) + ":" + std::to_string(when) + ";";
+  }
   if (!main_path_.empty()) main_ = TTF_OpenFontIndex(main_path_.c_str(), kProbePx, 0);
   if (!fallback_path_.empty()) fallback_ = TTF_OpenFont(fallback_path_.c_str(), kProbePx);
   if (!main_)

@@ -36,10 +36,13 @@ class FontSet {
   bool has_glyph(Face face, uint32_t cp) const;
 
   const std::string& main_path() const { return main_path_; }
+  // Differs whenever the faces in use do (their files, sizes and times): kept text pictures are
+  // keyed on it.
+  const std::string& identity() const { return identity_; }
   const std::string& fallback_path() const { return fallback_path_; }
 
  private:
-  std::string main_path_, fallback_path_;
+  std::string main_path_, fallback_path_, identity_;
   TTF_Font* main_ = nullptr;      // probes at a fixed size, for glyph coverage
   TTF_Font* fallback_ = nullptr;
   bool ttf_started_ = false;

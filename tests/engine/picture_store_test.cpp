@@ -25,15 +25,18 @@ Start start(const lvtest::TempDir& dir) {
   Start s{lvtest::make_host(dir), {}};
   auto* c = lvtest::put(s.host->scene().root(), lv::Kind::Image, "pic", 0, 0, 300, 150);
   c->picture = "sign";
+  lvtest::put(s.host->scene().root(), lv::Kind::Text, "label", 0, -300, 600, 100)->text = "世界时间:0年0天10时";
   std::string err;
   EXPECT_TRUE(s.host->snapshot(s.px, err)) << err;
   return s;
 }
 
+// The kept picture (the largest kept file; the text's is smaller).
 fs::path kept_file(const lvtest::TempDir& dir) {
+  fs::path best;
   for (auto& e : fs::recursive_directory_iterator(dir.path / "cache"))
-    if (e.path().extension() == ".px") return e.path();
-  return {};
+    if (e.path().extension() == ".px" && (best.empty() || fs::file_size(e.path()) > fs::file_size(best))) best = e.path();
+  return best;
 }
 
 TEST(PictureStore, ASecondStartDecodesWhatTheFirstRasterised) {
@@ -41,10 +44,12 @@ TEST(PictureStore, ASecondStartDecodesWhatTheFirstRasterised) {
   dir.file("assets/pictures/sign.svg", kSvg);
   const Start first = start(dir);
   EXPECT_EQ(first.host->pictures_rasterised(), 1);
+  EXPECT_EQ(first.host->text_renders(), 1);
   ASSERT_FALSE(kept_file(dir).empty());
   const Start second = start(dir);
   EXPECT_EQ(second.host->pictures_rasterised(), 0);
   EXPECT_EQ(second.host->pictures_decoded(), 1);
+  EXPECT_EQ(second.host->text_renders(), 0) << "the text is decoded too";
   EXPECT_EQ(second.px, first.px);
 
   dir.file("assets/pictures/sign.svg", std::string(kSvg).replace(std::string(kSvg).find("#204080"), 7, "#802040"));
