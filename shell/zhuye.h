@@ -80,7 +80,6 @@ class zhuye {
   int32_t mingwen_int = 0;
   std::array<std::string, 2> nt_str{"金币", "经验"};
   std::array<int32_t, 4> juexing_mw_sz{5, 10, 15, 20};
-  std::array<int32_t, 5> wenyao_hc_sz{-1, -1, -1, -1, -1};
   std::vector<juese> juese_jt;
   bool shiming = false;
   static bool callbackOnMainThread;
