@@ -149,6 +149,26 @@ bool PictureStore::find(uint64_t key, const Into& into, const std::function<void
   return ok;
 }
 
+SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, bool& opaque) const {
+  SDL_Texture* t = nullptr;
+  auto into = [&](int w, int h, int& pitch) -> uint8_t* {
+    t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* px = nullptr;
+    if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) return static_cast<uint8_t*>(px);
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+    return nullptr;
+  };
+  auto done = [&](bool ok) {
+    SDL_UnlockTexture(t);
+    if (!ok) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  };
+  return find(key, into, done, opaque) ? t : nullptr;
+}
+
 void PictureStore::keep(uint64_t key, SDL_Surface* s, bool opaque) const {
   if (dir_.empty() || !s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w > kMaxSide || s->h > kMaxSide) return;
   std::error_code ec;

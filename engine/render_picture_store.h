@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace lv {
 
@@ -23,6 +25,8 @@ class PictureStore {
   // `done(ok)` is called once a buffer was given, so its owner can let go of it.
   using Into = std::function<uint8_t*(int w, int h, int& pitch)>;
   bool find(uint64_t key, const Into& into, const std::function<void(bool ok)>& done, bool& opaque) const;
+  // The kept pixels for `key` read straight into a new streaming texture of `r`, or null.
+  SDL_Texture* find_texture(SDL_Renderer* r, uint64_t key, bool& opaque) const;
   // Keeps `s` under `key`; failures only cost the next start its time.
   void keep(uint64_t key, SDL_Surface* s, bool opaque) const;
 

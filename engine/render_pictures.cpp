@@ -115,21 +115,7 @@ SDL_Texture* PictureSource::load_texture(SDL_Renderer* r, const std::string& nam
   std::string why;
   const std::string file = resolve(name, why);
   if (!file.empty() && ends_with(file, ".svg")) {
-    SDL_Texture* t = nullptr;
-    auto into = [&](int tw, int th, int& pitch) -> uint8_t* {
-      t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-      void* px = nullptr;
-      if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) return static_cast<uint8_t*>(px);
-      if (t) SDL_DestroyTexture(t);
-      t = nullptr;
-      return nullptr;
-    };
-    auto done = [&](bool ok) {
-      SDL_UnlockTexture(t);
-      if (!ok) SDL_DestroyTexture(t);
-      if (!ok) t = nullptr;
-    };
-    if (store_.find(picture_key(svg_text(file), w, h), into, done, opaque) && t) {
+    if (SDL_Texture* t = store_.find_texture(r, picture_key(svg_text(file), w, h), opaque)) {
       sized = true;
       ++decoded_;
       return t;

@@ -25,22 +25,9 @@ const TextCache::Entry& TextCache::get(const TextStyle& style, const std::string
   if (it == entries_.end()) {
     Entry e;
     const uint64_t kept = picture_key("text\n" + fonts_.identity() + "\n" + key, 0, 0);
-    SDL_Texture* t = nullptr;
-    auto into = [&](int w, int h, int& pitch) -> uint8_t* {
-      t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-      void* px = nullptr;
-      if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) return static_cast<uint8_t*>(px);
-      if (t) SDL_DestroyTexture(t);
-      t = nullptr;
-      return nullptr;
-    };
-    auto done = [&](bool ok) {
-      SDL_UnlockTexture(t);
-      if (!ok) SDL_DestroyTexture(t);
-      if (!ok) t = nullptr;
-    };
     bool opaque = false;
-    if (store_ && store_->find(kept, into, done, opaque) && t) {
+    SDL_Texture* t = store_ ? store_->find_texture(renderer_, kept, opaque) : nullptr;
+    if (t) {
       ++decoded_;
       e.tex = t;
       SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
