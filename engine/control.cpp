@@ -264,6 +264,7 @@ std::unique_ptr<Control> Control::clone_tree(std::vector<std::pair<const Control
   c->scale = scale;
   c->group = group;
   c->raycast = raycast;
+  c->scroll = scroll;
   c->picture = picture;
   c->color = color;
   c->fill = fill;

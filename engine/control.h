@@ -101,6 +101,10 @@ class Control {
   // Whether the control itself catches taps (a target), apart from its group's blocks-input flag.
   // Buttons, images and inputs do by default; texts and containers let taps through.
   bool raycast = true;
+  // A scroll view (engine/scroll_view.h): clips its children to its box and scrolls its first
+  // child vertically by drag and wheel. It catches taps itself, so a drag over the gaps between
+  // its entries scrolls too.
+  bool scroll = false;
 
   // Image: picture by resource name ("" draws the colour alone), tint, horizontal fill 0..1.
   // Buttons and containers may carry a plain background colour through `color` with picture "".

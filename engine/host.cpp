@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/render_canvas.h"
 #include "engine/script_runner.h"
+#include "engine/scroll_view.h"
 #include "engine/text_fonts.h"
 #include "engine/window_place.h"
 
@@ -57,8 +58,25 @@ struct Host::Impl {
 
   Control* focus = nullptr;
   uint64_t focus_epoch = 0;
-  Control* pressed = nullptr;  // the button under a press, clicked if the release is on it too
-  uint64_t pressed_epoch = 0;
+  // The press in progress (a finger or the mouse button held down).
+  struct Press {
+    bool down = false;
+    float x0 = 0, y0 = 0, y = 0;  // where it began, where it is
+    Control* button = nullptr;    // clicked on release, unless the press turned into a drag
+    Control* view = nullptr;      // the scroll view it began on
+    float start = 0;              // that view's content y when it began
+    bool dragging = false;
+    float tick_y = 0;             // the press's y at the last tick
+    float speed = 0;              // content units a second over the last ticks
+    uint64_t epoch = 0;           // controls removed since then may be gone: the press is dropped
+  } press;
+  // Scroll views gliding on after a drag, with their speed in content units a second.
+  struct Glide {
+    Control* view;
+    float speed;
+  };
+  std::vector<Glide> glides;
+  uint64_t glide_epoch = 0;
   bool awake = false;
   bool fullscreen = false;
   SDL_Rect placed{0, 0, 0, 0};  // the window's last place and size while not full screen
@@ -246,7 +264,8 @@ bool Host::load_scene(std::string& err) {
   }
   const std::string path = opt_.scene.empty() ? assets_ + "/scene/main.json" : opt_.scene;
   impl_->focus = nullptr;
-  impl_->pressed = nullptr;
+  impl_->press = {};
+  impl_->glides.clear();
   return scene_.load(path, behaviours_, err);
 }
 
@@ -296,6 +315,7 @@ void Host::tick() {
     fn();
   }
   for_each_behaviour(scene_, [](Behaviour* b) { b->fixed_tick(); });
+  scroll_tick();
 
   std::vector<Pending> due;
   {
@@ -308,6 +328,32 @@ void Host::tick() {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
   for (auto& p : due) p.fn();
+}
+
+void Host::scroll_tick() {
+  constexpr float kKeep = 0.95f;   // share of a glide's speed kept from one tick to the next
+  constexpr float kStop = 30;      // content units a second below which a glide stops
+  auto& p = impl_->press;
+  if (p.down && p.dragging) {
+    const float now = (p.tick_y - p.y) * kTicksPerSecond;
+    p.speed = (p.speed + now) / 2;
+    p.tick_y = p.y;
+  }
+  auto& glides = impl_->glides;
+  if (glides.empty()) return;
+  if (impl_->glide_epoch != tree_removals()) {
+    glides.clear();  // a removed view must not be touched
+    return;
+  }
+  std::erase_if(glides, [](Impl::Glide& g) {
+    Control* content = scroll_content(*g.view);
+    if (!content) return true;
+    const float s = std::fabs(g.view->world_scale().y);
+    const float want = content->pos.y + g.speed / kTicksPerSecond / (s > 0 ? s : 1);
+    const float got = scroll_to(*g.view, want);
+    g.speed *= kKeep;
+    return got != want || std::fabs(g.speed) < kStop;  // an end stops it dead
+  });
 }
 
 void Host::frame() {
@@ -328,7 +374,9 @@ namespace {
 void hit_walk(Control& c, float x, float y, Vec3 ws, float px, float py, Control*& best) {
   if (c.is_template || c.group.alpha <= 0 || !c.group.blocks) return;  // nothing below can be hit
   const float hw = c.w * std::fabs(ws.x) / 2, hh = c.h * std::fabs(ws.y) / 2;
-  if (c.raycast && px >= x - hw && px <= x + hw && py >= y - hh && py <= y + hh) best = &c;
+  const bool inside = px >= x - hw && px <= x + hw && py >= y - hh && py <= y + hh;
+  if (c.raycast && inside) best = &c;
+  if (c.scroll && !inside) return;  // what a scroll view clips away cannot be tapped
   for (auto& child : c.children()) {
     const Control& k = *child;
     hit_walk(*child, x + k.pos.x * ws.x, y + k.pos.y * ws.y, {ws.x * k.scale.x, ws.y * k.scale.y, ws.z * k.scale.z},
@@ -365,6 +413,69 @@ Control* Host::tap(float x, float y) {
   Control* b = button_for(h);
   if (b) b->click();
   return b;
+}
+
+void Host::press(float x, float y) {
+  auto& p = impl_->press;
+  Control* h = hit(x, y);
+  p = {};
+  p.down = true;
+  p.x0 = x;
+  p.y0 = y;
+  p.y = p.tick_y = y;
+  p.button = button_for(h);
+  p.view = scroll_view_of(h);
+  p.epoch = tree_removals();
+  if (Control* content = p.view ? scroll_content(*p.view) : nullptr) {
+    p.start = content->pos.y;
+    // Catching a gliding list stops it where it is.
+    std::erase_if(impl_->glides, [&](const Impl::Glide& g) { return g.view == p.view; });
+  } else {
+    p.view = nullptr;
+  }
+}
+
+void Host::move(float x, float y) {
+  auto& p = impl_->press;
+  if (!p.down || !std::isfinite(x) || !std::isfinite(y)) return;
+  if (p.epoch != tree_removals()) p.button = p.view = nullptr;
+  p.y = y;
+  if (!p.dragging && p.view && std::hypot(x - p.x0, y - p.y0) >= kDragThreshold) {
+    p.dragging = true;
+    p.button = nullptr;
+  }
+  if (p.dragging && p.view) {
+    // Canvas y runs down, content y up: moving the finger up shows later entries.
+    const float s = std::fabs(p.view->world_scale().y);
+    scroll_to(*p.view, p.start + (p.y0 - y) / (s > 0 ? s : 1));
+  }
+}
+
+Control* Host::release(float x, float y) {
+  auto& p = impl_->press;
+  if (!p.down) return nullptr;
+  move(x, y);
+  Control* clicked = nullptr;
+  if (p.dragging) {
+    if (p.view && p.epoch == tree_removals() && std::fabs(p.speed) > 1) {
+      impl_->glides.push_back({p.view, p.speed});
+      impl_->glide_epoch = tree_removals();
+    }
+  } else if (p.button && p.epoch == tree_removals() && button_for(hit(x, y)) == p.button) {
+    // A tap is a press and a release on the same button, as on a phone.
+    clicked = tap(x, y);
+  }
+  p = {};
+  return clicked;
+}
+
+void Host::wheel(float x, float y, float notches) {
+  if (!std::isfinite(notches)) return;
+  Control* view = scroll_view_of(hit(x, y));
+  Control* content = view ? scroll_content(*view) : nullptr;
+  if (!content) return;
+  std::erase_if(impl_->glides, [&](const Impl::Glide& g) { return g.view == view; });
+  scroll_to(*view, content->pos.y + notches * kWheelNotch);
 }
 
 Control* Host::focused() const {
@@ -545,10 +656,14 @@ int Host::run() {
             break;
           case SDL_MOUSEBUTTONDOWN:
           case SDL_MOUSEBUTTONUP:
+          case SDL_MOUSEMOTION:
           case SDL_FINGERDOWN:
-          case SDL_FINGERUP: {
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
-            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+          case SDL_FINGERUP:
+          case SDL_FINGERMOTION: {
+            const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
+            if (e.type == SDL_MOUSEMOTION) {
+              impl_->window_to_canvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+            } else if (mouse) {
               if (e.button.button != SDL_BUTTON_LEFT) break;
               impl_->window_to_canvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
             } else {
@@ -556,15 +671,18 @@ int Host::run() {
               SDL_GetWindowSize(impl_->window, &ww, &wh);
               impl_->window_to_canvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
             }
-            if (down) {
-              impl_->pressed = button_for(hit(x, y));
-              impl_->pressed_epoch = tree_removals();
-            } else {
-              // A tap is a press and a release on the same button, as on a phone.
-              Control* p = impl_->pressed;
-              impl_->pressed = nullptr;
-              if (p && impl_->pressed_epoch == tree_removals() && button_for(hit(x, y)) == p) tap(x, y);
-            }
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) press(x, y);
+            else if (e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) move(x, y);
+            else release(x, y);
+            break;
+          }
+          case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            impl_->window_to_canvas(static_cast<float>(mx), static_cast<float>(my), x, y);
+            float turn = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+            wheel(x, y, -turn);  // turned away from the player: back towards the top
             break;
           }
           case SDL_TEXTINPUT:

@@ -74,6 +74,18 @@ class Host {
 
   // Taps canvas point (x, y) with origin top-left, y down. Returns the button clicked, or null.
   Control* tap(float x, float y);
+  // A press held and moved, as a finger or the mouse does it (same points as tap). A press that
+  // moves less than kDragThreshold stays a tap: its release on the button it began on clicks it.
+  // One that moves further over a scroll view drags the view's content and clicks nothing; on
+  // release the content glides on with the drag's speed, slowing, until it stops or meets an end.
+  static constexpr float kDragThreshold = 12;
+  void press(float x, float y);
+  void move(float x, float y);
+  Control* release(float x, float y);  // the button clicked, or null
+  // Turns the mouse wheel over (x, y): positive notches scroll the view under it towards later
+  // entries, negative ones back towards the top.
+  static constexpr float kWheelNotch = 150;
+  void wheel(float x, float y, float notches);
   // The control a tap at (x, y) would reach (before the button search), or null.
   Control* hit(float x, float y);
 
@@ -124,6 +136,8 @@ class Host {
   std::thread::id main_thread() const { return main_thread_; }
 
  private:
+  void scroll_tick();  // drag speed and glides, once a tick
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   HostOptions opt_;

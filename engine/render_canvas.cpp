@@ -157,6 +157,7 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha) {
   const uint8_t flip = (ws.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ws.y < 0 ? SDL_FLIP_VERTICAL : 0);
   const SDL_Color tint{byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a * alpha)};
 
+  const size_t first = items_.size();
   if (box.w > 0 && box.h > 0) {
     const bool plain = c.kind == Kind::Image || ((c.kind == Kind::Button || c.kind == Kind::Container) && c.draw_background);
     if (plain && !c.picture.empty()) {
@@ -176,11 +177,35 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha) {
       add_text(c, box, ws, alpha);
     }
   }
+  for (size_t i = first; i < items_.size(); ++i) {
+    Item& it = items_[i];
+    it.clips = clipping_;
+    it.clip = clip_;
+    if (clipping_) it.look = Hash().add(it.look).add(clip_).h;
+  }
+  // A scroll view shows its children only within its box (and any scroll view around it).
+  const bool was_clipping = clipping_;
+  const SDL_Rect outer = clip_;
+  if (c.scroll) {
+    SDL_Rect inner = box;
+    if (clipping_ && !SDL_IntersectRect(&box, &outer, &inner)) return;
+    if (inner.w <= 0 || inner.h <= 0) return;
+    clipping_ = true;
+    clip_ = inner;
+  }
   for (auto& child : c.children()) {
     const Control& k = *child;
     collect(*child, x + k.pos.x * ws.x, y + k.pos.y * ws.y, {ws.x * k.scale.x, ws.y * k.scale.y, ws.z * k.scale.z},
             alpha);
   }
+  clipping_ = was_clipping;
+  clip_ = outer;
+}
+
+SDL_Rect Canvas::seen(const Item& it) const {
+  if (!it.clips) return it.rect;
+  SDL_Rect r;
+  return SDL_IntersectRect(&it.rect, &it.clip, &r) ? r : SDL_Rect{it.rect.x, it.rect.y, 0, 0};
 }
 
 void Canvas::add_picture(const Control& c, const std::string& name, const SDL_Rect& box, SDL_Color tint, float fill,
@@ -257,8 +282,9 @@ void Canvas::cull() {
   const SDL_Rect screen{0, 0, out_w_, out_h_};
   for (size_t n = items_.size(); n-- > 0;) {
     Item& it = items_[n];
+    const SDL_Rect vis = this->seen(it);
     SDL_Rect seen;
-    if (!SDL_IntersectRect(&it.rect, &screen, &seen)) {
+    if (!SDL_IntersectRect(&vis, &screen, &seen)) {
       it.culled = true;
       continue;
     }
@@ -296,25 +322,25 @@ void Canvas::find_changes() {
     return;
   }
   dirty_.clear();
-  std::vector<bool> seen(last_.size(), false);
+  std::vector<bool> matched(last_.size(), false);
   size_t order = 0;  // the unchanged must keep their drawing order too
   for (const Item& it : items_) {
     auto found = last_index_.find(it.control);
     if (found == last_index_.end()) {
-      dirty_.push_back(it.rect);
+      dirty_.push_back(seen(it));
       continue;
     }
     const Item& was = last_[found->second];
-    seen[found->second] = true;
+    matched[found->second] = true;
     const bool after = found->second >= order;
     if (was.look != it.look || was.culled != it.culled || !after) {
-      dirty_.push_back(it.rect);
-      dirty_.push_back(was.rect);
+      dirty_.push_back(seen(it));
+      dirty_.push_back(seen(was));
     }
     if (after) order = found->second;
   }
   for (size_t i = 0; i < last_.size(); ++i)
-    if (!seen[i]) dirty_.push_back(last_[i].rect);
+    if (!matched[i]) dirty_.push_back(seen(last_[i]));
   const SDL_Rect screen{0, 0, out_w_, out_h_};
   for (SDL_Rect& r : dirty_) {
     SDL_Rect on;
@@ -332,7 +358,7 @@ void Canvas::repaint(const SDL_Rect& region) {
   size_t start = items_.size();
   for (size_t n = items_.size(); n-- > 0;) {
     const Item& it = items_[n];
-    if (!it.culled && it.opaque && contains(it.rect, region)) {
+    if (!it.culled && it.opaque && contains(seen(it), region)) {
       start = n;
       break;
     }
@@ -352,7 +378,12 @@ void Canvas::repaint(const SDL_Rect& region) {
   }
   for (size_t i = start; i < items_.size(); ++i) {
     const Item& it = items_[i];
-    if (!it.culled && SDL_HasIntersection(&it.rect, &region)) paint(it);
+    const SDL_Rect vis = seen(it);
+    SDL_Rect part;
+    if (it.culled || !SDL_IntersectRect(&vis, &region, &part)) continue;
+    if (it.clips) SDL_RenderSetClipRect(r_, &part);
+    paint(it);
+    if (it.clips) SDL_RenderSetClipRect(r_, &region);
   }
 }
 

@@ -61,6 +61,8 @@ class Canvas {
     bool sized = true;    // picture drawn at its texture's size
     uint8_t flip = 0;
     SDL_Rect rect{};      // what it covers, output pixels
+    bool clips = false;   // inside a scroll view: drawn only within `clip`
+    SDL_Rect clip{};      // that scroll view's box (and any around it), output pixels
     SDL_Rect src{};       // picture or text: the part of the texture
     SDL_Color color{};    // fill colour, or tint with opacity
     float radius = 0;
@@ -80,6 +82,10 @@ class Canvas {
   void repaint(const SDL_Rect& region);
   void paint(const Item& item);
   bool ensure_target();
+  SDL_Rect seen(const Item& it) const;  // its rect within its clip
+
+  bool clipping_ = false;  // while collecting: inside a scroll view
+  SDL_Rect clip_{};
 
   SDL_Renderer* r_;
   FontSet& fonts_;

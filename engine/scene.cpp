@@ -157,6 +157,10 @@ const Property kProperties[] = {
        c.group = {on ? 1.0f : 0.0f, on, on};
      }},
     {.key = "raycast", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) { c.raycast = boolean(v, w); }},
+    {.key = "scroll", .kinds = kBacked | kImage, .set = [](Control& c, const json& v, const Where& w) {
+       c.scroll = boolean(v, w);
+       if (c.scroll) c.raycast = true;
+     }},
     {.key = "color", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) { c.color = color(v, w); }},
     {.key = "picture", .kinds = kImage | kBacked, .set = [](Control& c, const json& v, const Where& w) { c.picture = string(v, w); }},
     {.key = "fill", .kinds = kImage, .set = [](Control& c, const json& v, const Where& w) {

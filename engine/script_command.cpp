@@ -127,6 +127,25 @@ bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& 
     out.op = ScriptCommand::Op::Tap;
     return true;
   }
+  if (op == "drag") {
+    if ((args.size() != 4 && args.size() != 5) || !real(args[0], out.x) || !real(args[1], out.y) ||
+        !real(args[2], out.x2) || !real(args[3], out.y2) ||
+        (args.size() == 5 && (!real(args[4], out.seconds) || out.seconds < 0 || out.seconds > 60))) {
+      err = "drag needs X1 Y1 X2 Y2 and optionally the seconds it takes (0 to 60)";
+      return false;
+    }
+    out.op = ScriptCommand::Op::Drag;
+    return true;
+  }
+  if (op == "wheel") {
+    if (args.size() != 3 || !real(args[0], out.x) || !real(args[1], out.y) || !real(args[2], out.notches) ||
+        std::fabs(out.notches) > 1000) {
+      err = "wheel needs X Y and a number of notches (-1000 to 1000)";
+      return false;
+    }
+    out.op = ScriptCommand::Op::Wheel;
+    return true;
+  }
   if (op == "click") {
     if (args.size() != 2 && args.size() != 4) {
       err = "click needs a slot (button N, image N, text N, container N) or a list entry (LIST I), then optionally child K";
@@ -183,7 +202,7 @@ bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& 
     err = "event needs background, foreground or terminate";
     return false;
   }
-  err = "unknown command \"" + op + "\" (tick, wait, tap, click, key, event, shot, dump, draw)";
+  err = "unknown command \"" + op + "\" (tick, wait, tap, drag, wheel, click, key, event, shot, dump, draw)";
   return false;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // One line of a play script, parsed. The commands:
 //   tick N | wait S | tap X Y | shot FILE | dump FILE | draw
+//   drag X1 Y1 X2 Y2 [S]   a press moved from one point to the other over S seconds (0.3), then let go
+//   wheel X Y N            N notches of the mouse wheel over the point (positive: further down a list)
 //   click button|image|text|container N [child K] | click LIST I [child K]
+//                          a tap on the control's centre, after scrolling it into view
 //   key back | event background|foreground|terminate
 // A '#' at the start of a word begins a comment to the end of the line; blank lines do nothing.
 // Whole numbers (N, I, K) are decimal digits; S, X and Y may carry a '-' and a decimal fraction.
@@ -23,9 +26,12 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-  enum class Op { Nothing, Tick, Tap, Click, Shot, Dump, Draw, Back, Life } op = Op::Nothing;
+  enum class Op { Nothing, Tick, Tap, Drag, Wheel, Click, Shot, Dump, Draw, Back, Life } op = Op::Nothing;
   int64_t ticks = 0;  // tick and wait
   double x = 0, y = 0;
+  double x2 = 0, y2 = 0;  // drag: where it ends
+  double seconds = 0.3;   // drag: how long it takes
+  double notches = 0;     // wheel
   ScriptTarget target;
   std::string file;
   int life = 0;  // event: 0 background, 1 foreground, 2 terminate (the host's Lifecycle order)

@@ -1,10 +1,13 @@
 #include "engine/script_runner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/script_dump.h"
+#include "engine/scroll_view.h"
 
 namespace lv {
 
@@ -71,9 +74,27 @@ bool run_command(Host& host, const ScriptCommand& cmd, std::string& err) {
     case ScriptCommand::Op::Tap:
       host.tap(static_cast<float>(cmd.x), static_cast<float>(cmd.y));
       return true;
+    case ScriptCommand::Op::Drag: {
+      // One step a tick, so the drag's speed carries on into the glide as a finger's would.
+      const auto x = static_cast<float>(cmd.x), y = static_cast<float>(cmd.y);
+      const auto dx = static_cast<float>(cmd.x2 - cmd.x), dy = static_cast<float>(cmd.y2 - cmd.y);
+      const int64_t steps = std::max<int64_t>(1, std::llround(cmd.seconds * kTicksPerSecond));
+      host.press(x, y);
+      for (int64_t k = 1; k <= steps && !host.quitting(); ++k) {
+        const float f = static_cast<float>(k) / static_cast<float>(steps);
+        host.move(x + dx * f, y + dy * f);
+        host.advance(1);
+      }
+      host.release(static_cast<float>(cmd.x2), static_cast<float>(cmd.y2));
+      return true;
+    }
+    case ScriptCommand::Op::Wheel:
+      host.wheel(static_cast<float>(cmd.x), static_cast<float>(cmd.y), static_cast<float>(cmd.notches));
+      return true;
     case ScriptCommand::Op::Click: {
       Control* c = script_target(host, cmd.target, err);
       if (!c) return false;
+      scroll_into_view(*c);
       // The centre of the control, in the tap's top-left, y-down canvas units.
       const Vec3 p = c->world_pos();
       const float x = p.x + kCanvasW / 2.0f, y = kCanvasH / 2.0f - p.y;
