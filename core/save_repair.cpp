@@ -196,6 +196,7 @@ std::vector<std::string> repair(shangdian_data& d, const TableSizes& t) {
   }
   clamp(d.shuijing, 0, std::numeric_limits<int32_t>::max(), "shuijing", notes);
   clamp(d.nt_add, 0, std::numeric_limits<int32_t>::max(), "nt_add", notes);
+  clamp(d.zhaohuan_level, 0, t.top_summon_level, "zhaohuan_level", notes);
   const size_t want = static_cast<size_t>(std::max(t.shop_offers, 0));
   if (d.sp_sz.size() < want) {
     // Sold-out fillers keep the shop's ten buttons backed; the offers are redrawn at once.

@@ -23,6 +23,7 @@ struct TableSizes {
   int32_t emblem_sockets = 4;
   int32_t emblem_skill_codes = 40;  // tier 0..3 times 10 plus skill 0..9
   int32_t shop_offers = 10;
+  int32_t top_summon_level = 1073741823;  // the next level's cost, 2L + 2 fragments, still fits
 };
 
 std::vector<std::string> repair(MyData& d, const TableSizes& t);

@@ -26,6 +26,7 @@ void zhuye::candai_dis(int32_t sz) {
       break;
     case 3:
       for (lv::Control* c : list_button_zhoahuan) panel_dis(c, 0);
+      zhaohuan_dis();
       break;
     case 4:
       heibai_sz(list_button_nongtian_caidan, 0);

@@ -43,6 +43,7 @@ const Command kCommands[] = {
        z.shangpin_dis();
        z.beifen_dis();
      }},
+    {.b = but::summon_level_up, .run = [](zhuye& z) { z.zhaohuan_shengji(); }},
     {.b = but::crystal_open, .run = [](zhuye& z) {
        show<but::crystal_panel>(z);
        zhuye::set_text(z.text(txt::crystal_count), 0, globe::int_str(z.shangdian_data.shuijing));
@@ -60,6 +61,7 @@ const Command kCommands[] = {
     {.b = but::farm_smart_upgrade, .run = [](zhuye& z) { z.zhineng_shengji(); }},
     {.b = but::spare_panel_open, .run = show<but::spare_panel>},
     {.b = but::spare_panel, .run = hide<but::spare_panel>},
+    {.b = but::gallery_buy, .run = [](zhuye& z) { z.juese_gm(); }},
     {.b = but::item_use, .run = [](zhuye& z) { z.wupin_sy(); }},
     {.b = but::altar_sacrifice, .run = [](zhuye& z) { z.jitan_cs(); }},
     {.b = but::altar_select, .run = [](zhuye& z) { z.jitan_xz(); }},
@@ -116,8 +118,19 @@ const Command kCommands[] = {
     {.where = Where::TownMenu, .child = 2, .run = town_page<2>},
     {.where = Where::TownMenu, .child = 3, .run = town_page<3>},
     {.b = but::skill_popup, .run = hide<but::skill_popup>},
+    {.b = but::skill(0), .run = [](zhuye& z) { z.jineng_chakan(0); }},
+    {.b = but::skill(1), .run = [](zhuye& z) { z.jineng_chakan(1); }},
+    {.b = but::skill(2), .run = [](zhuye& z) { z.jineng_chakan(2); }},
+    {.b = but::skill(3), .run = [](zhuye& z) { z.jineng_chakan(3); }},
     {.b = but::star_chooser_panel, .run = hide<but::star_chooser_panel>},
+    {.b = but::star_up, .run = [](zhuye& z) { z.shengxing_start(); }},
     {.b = but::star_chooser_close, .run = hide<but::star_chooser_panel>},
+    {.b = but::star_need(2), .run = [](zhuye& z) { z.shengxing_xuanze(2); }},
+    {.b = but::star_need(1), .run = [](zhuye& z) { z.shengxing_xuanze(1); }},
+    {.b = but::star_need(0), .run = [](zhuye& z) { z.shengxing_xuanze(0); }},
+    {.b = but::detail_page_attributes, .run = [](zhuye& z) { z.juese_tuibian(0); }},
+    {.b = but::detail_page_star_up, .run = [](zhuye& z) { z.juese_tuibian(1); }},
+    {.b = but::detail_page_awakening, .run = [](zhuye& z) { z.juese_tuibian(2); }},
     {.b = but::lineup_clear, .run = [](zhuye& z) { z.qingkong_shangzhen(); }},
     {.where = Where::RosterFilter, .child = 0, .run = [](zhuye& z) { z.juese_dis_all(0); }},
     {.where = Where::RosterFilter, .child = 1, .run = [](zhuye& z) { z.juese_dis_all(1); }},
@@ -125,6 +138,7 @@ const Command kCommands[] = {
     {.where = Where::RosterFilter, .child = 3, .run = [](zhuye& z) { z.juese_dis_all(3); }},
     {.where = Where::RosterFilter, .child = 4, .run = [](zhuye& z) { z.juese_dis_all(4); }},
     {.where = Where::RosterFilter, .child = 5, .run = [](zhuye& z) { z.juese_dis_all(5); }},
+    {.b = but::summon_ten, .run = [](zhuye& z) { z.zhaohuan(); }},
     {.b = but::result_panel, .run = hide<but::result_panel>},
     {.b = but::direction(0), .run = [](zhuye& z) { z.qiehuan_ditu(0); }},
     {.b = but::direction(1), .run = [](zhuye& z) { z.qiehuan_ditu(1); }},
@@ -132,9 +146,8 @@ const Command kCommands[] = {
     {.b = but::direction(3), .run = [](zhuye& z) { z.qiehuan_ditu(3); }},
     {.b = but::item_panel, .run = hide<but::item_panel>},
     {.b = but::fight, .run = [](zhuye& z) { z.jinruzhandou(); }},
-    {.b = but::hero_page_previous, .run = [](zhuye& z) { z.juese_fanye(-1); }},
-    {.b = but::hero_page_next, .run = [](zhuye& z) { z.juese_fanye(1); }},
     {.b = but::lineup_close, .run = hide<but::lineup_panel>},
+    {.b = but::level_up, .run = [](zhuye& z) { z.shengji(); }},
     {.b = but::hero_detail_close, .run = [](zhuye& z) {
        hide<but::hero_detail_panel>(z);
        z.juese_dis_all(z.chakan_int);

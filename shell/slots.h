@@ -133,8 +133,6 @@ inline constexpr Button reset_panel{109};
 inline constexpr Button reset_confirm{110};
 inline constexpr Button reset_open{111};
 inline constexpr Button quit_overlay{112};
-inline constexpr Button hero_page_previous{120};  // hero tab: the page before
-inline constexpr Button hero_page_next{121};
 // Our own slots beyond the rules' set: backups on the reset panel.
 inline constexpr Button backup_restore_0{140};  // rows 140..144, newest first
 inline constexpr Button backup_confirm_panel{145};
@@ -250,10 +248,10 @@ inline constexpr Text top_gold{151};
 inline constexpr Text top_exp{152};
 inline constexpr Text result_map_left{153};  // our own: what a won map still holds
 inline constexpr Text backup_confirm_message{146};
-inline constexpr Text hero_page{120};  // hero tab: "page/pages"
 // Our own: the bag's empty line and the item panel's count.
 inline constexpr Text bag_empty{160};
 inline constexpr Text item_count{161};
+inline constexpr Text star_chooser_hint{130};  // how many heroes the open star-up slot may take
 
 constexpr Text inscription_total(int k) { return {inscription_total_attack.n + k}; }  // k 0..3
 }  // namespace txt

@@ -265,9 +265,28 @@ class zhuye {
   int32_t ret_juese_sz(int32_t jid);
   // The owned hero a lineup place names; a stale id falls back to the first owned hero.
   const juese* shangzhen_juese(int32_t id) const;
-  // The hero tab shows its cards a page of twenty at a time (slot::but::hero_page_previous and hero_page_next).
-  int32_t juese_ye_int = 0;
-  void juese_fanye(int32_t d);
+  void juese_lie_dingbu();  // scrolls the hero tab's list back to its top
+
+  // ---- Heroes: detail panel, levelling, star-up, summoning (heroes/) ---------------------
+  void juese_click(int32_t sz);
+  void juese_xq_dis();
+  void jineng_chakan(int32_t sz);
+  void juese_tuibian(int32_t sbz);
+  void shengji();
+  static int32_t shengji_need_jy(int32_t sz);
+  static int32_t shengji_need_jb(int32_t sz);
+  void shengxing_xuanze(int32_t sz);
+  void shengxing_click(int32_t sz);
+  void shengxing_start();
+  void zhaohuan();
+  void DelayOperation(int32_t i, int32_t jid, int32_t xingxing);
+  void zhaohuan_dis();
+  void zhaohuan_shengji();
+  void juese_gm();
+  // The selected hero: found again by its id (re-sorts move it), with juese_int kept in step;
+  // null when no owned hero has that id any more.
+  juese* xuanzhong_juese();
+  int32_t xuanzhong_id = -1;
 
   // ---- Heroes: the town tab's pages (heroes/chengzhen.cpp) --------------------------------
   void chengzhen_dis(int32_t sz);  // page 0 farm, 1 achievements, 2 inscriptions, 3 altar

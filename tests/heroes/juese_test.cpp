@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_rig.h"
+#include "engine/scroll_view.h"
 
 namespace {
 
@@ -147,20 +148,25 @@ TEST(HeroTab, TheClassFilterAndTheGallery) {
   EXPECT_EQ(z.juese_id_sz.size(), 4u);
 }
 
-TEST(HeroTab, MoreHeroesThanAPageTurnPages) {
+TEST(HeroTab, EveryHeroIsOnOneScrolledListAndAFilterStartsAtItsTop) {
   Roster r;
   zhuye& z = *r.game;
-  for (int i = 0; i < 24; ++i) r.add(50);
+  for (int i = 0; i < 29; ++i) r.add(50);
   z.candai_dis(0);
-  EXPECT_TRUE(shown(z.list_button_juese[19]));
-  EXPECT_FALSE(shown(z.list_button_juese[20]));
-  EXPECT_EQ(z.text(slot::txt::hero_page)->text, "1/2");
-  z.juese_fanye(1);
-  EXPECT_FALSE(shown(z.list_button_juese[19]));
-  EXPECT_TRUE(shown(z.list_button_juese[24]));
-  EXPECT_EQ(z.list_button_juese[24]->pos.x, z.list_button_juese[4]->pos.x);
-  z.juese_fanye(1);  // no third page
-  EXPECT_EQ(z.text(slot::txt::hero_page)->text, "2/2");
+  ASSERT_EQ(z.list_button_juese.size(), 30u);
+  for (lv::Control* c : z.list_button_juese) EXPECT_TRUE(shown(c));
+  EXPECT_EQ(z.list_button_juese[29]->pos.x, z.list_button_juese[4]->pos.x);
+  EXPECT_LT(z.list_button_juese[29]->pos.y, z.list_button_juese[24]->pos.y);
+  lv::Control* box = z.container(slot::box::hero_cards);
+  lv::Control* view = lv::scroll_view_of(box);
+  ASSERT_NE(view, nullptr);
+  EXPECT_GT(lv::scroll_limit(*view), 0) << "six rows do not fit";
+  lv::scroll_into_view(*z.list_button_juese[29]);
+  EXPECT_GT(box->pos.y, 0);
+  z.button(slot::but::hero_detail_close)->click();  // back from a hero: the place is kept
+  EXPECT_GT(box->pos.y, 0);
+  z.juese_dis_all(2);
+  EXPECT_EQ(box->pos.y, 0);
 }
 
 TEST(TabBar, SwitchingShowsTheTabsPanelAndTheCurrentTabDoesNothing) {
