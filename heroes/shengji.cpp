@@ -38,6 +38,6 @@ void zhuye::shengji() {
   h->level = L + 1;
   if (h->level > juese_data->max_level) juese_data->max_level = h->level;
   juese_xq_dis();
-  JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(*juese_data);
+  JsonSaveLoadModule::SaveData(wp_data);
 }

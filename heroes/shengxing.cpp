@@ -148,5 +148,5 @@ void zhuye::shengxing_start() {
   juese_dis_all(chakan_int);
   xuanzhong_juese();
   text_dis_f("升星成功!");
-  JsonSaveLoadModule::SaveData(*juese_data, "juese.json");
+  JsonSaveLoadModule::SaveData(*juese_data);
 }

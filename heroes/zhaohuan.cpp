@@ -50,8 +50,8 @@ void zhuye::zhaohuan() {
     j.max_id += 1;
     DelayOperation(i, jid, x);
   }
-  JsonSaveLoadModule::SaveData(j, "juese.json");
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(j);
+  JsonSaveLoadModule::SaveData(wp_data);
 }
 
 void zhuye::DelayOperation(int32_t i, int32_t jid, int32_t xingxing) {
@@ -81,8 +81,8 @@ void zhuye::zhaohuan_shengji() {
   shangdian_data.zhaohuan_level = L + 1;
   zhaohuan_dis();
   chushihua_red();
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
-  JsonSaveLoadModule::SaveData(shangdian_data, "shangdian.json");
+  JsonSaveLoadModule::SaveData(wp_data);
+  JsonSaveLoadModule::SaveData(shangdian_data);
 }
 
 void zhuye::juese_gm() {
@@ -97,6 +97,6 @@ void zhuye::juese_gm() {
   j.juese_sz.push_back({.level = 1, .xingxing = 4, .jid = tijian_int, .id = j.max_id, .juexing = 0});
   j.max_id += 1;
   text_dis_f("购买成功");
-  JsonSaveLoadModule::SaveData(j, "juese.json");
-  JsonSaveLoadModule::SaveData(wp_data, "wupin.json");
+  JsonSaveLoadModule::SaveData(j);
+  JsonSaveLoadModule::SaveData(wp_data);
 }
