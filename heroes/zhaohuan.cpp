@@ -29,6 +29,7 @@ void zhuye::zhaohuan_dis() {
   const int32_t L = shangdian_data.zhaohuan_level;
   set_text(text(slot::txt::summon_level), 0, "当前召唤等级:" + std::to_string(L));
   set_text(text(slot::txt::summon_level_cost), 0, "X" + std::to_string(shengji_xuyao(L)));
+  set_text(text(slot::txt::summon_contracts_held), 0, "持有: " + globe::int_str(wupin_count(kQiyue)));
 }
 
 void zhuye::zhaohuan() {
@@ -52,6 +53,7 @@ void zhuye::zhaohuan() {
   }
   JsonSaveLoadModule::SaveData(j);
   JsonSaveLoadModule::SaveData(wp_data);
+  zhaohuan_dis();
 }
 
 void zhuye::DelayOperation(int32_t i, int32_t jid, int32_t xingxing) {

@@ -252,6 +252,7 @@ inline constexpr Text backup_confirm_message{146};
 inline constexpr Text bag_empty{160};
 inline constexpr Text item_count{161};
 inline constexpr Text star_chooser_hint{130};  // how many heroes the open star-up slot may take
+inline constexpr Text summon_contracts_held{131};  // our own: contracts of light held, under the summon button
 
 constexpr Text inscription_total(int k) { return {inscription_total_attack.n + k}; }  // k 0..3
 }  // namespace txt
