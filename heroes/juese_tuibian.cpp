@@ -37,6 +37,7 @@ void tian_shengxing_ye(zhuye& z, const juese* h, int32_t x) {
     zhuye::set_text(b, 1, "0/" + std::to_string(shengxing::xuyao(x, s)));
     zhuye::set_text(b, 0, xing(shengxing::yaoqiu_xing(x, s)));
     zhuye::set_picture(b, 2, s < 2 ? "zy" + std::to_string(zhiye) : "all");
+    if (s > 0) zhuye::set_picture(b, 1, "ui/kongwei");
   }
   if (h) zhuye::set_picture(z.button(but::star_need_same_hero), 1, "juese/" + std::to_string(h->jid));
 }
@@ -77,6 +78,7 @@ void zhuye::juese_tuibian(int32_t sbz) {
       heibai(ye0, 1);
       heibai(ye1, 1);
       heibai(ye2, 0);
+      juexing_shuaxin();
       yeshu(2);
       return;
     default:

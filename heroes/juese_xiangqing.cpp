@@ -25,6 +25,13 @@ const std::string& mingzi(int32_t jid) {
 
 std::string zhengshu(float v) { return globe::int_str(static_cast<int64_t>(v)); }
 
+// "held/needed", in red while the player cannot pay it.
+void xiaohao(lv::Control* t, int64_t you, int64_t yao) {
+  if (!t) return;
+  t->text = globe::int_str(you) + "/" + globe::int_str(yao);
+  t->color = you >= yao ? lv::Color{1, 201 / 255.0f, 74 / 255.0f, 1} : lv::Color{1, 107 / 255.0f, 107 / 255.0f, 1};
+}
+
 // The four battle figures, the stars, the skill names and both attribute columns.
 void tian_shuxing(zhuye& z, const shuxing_obj& F, int32_t jid, int32_t xingxing) {
   using namespace slot;
@@ -88,8 +95,8 @@ void zhuye::juese_xq_dis() {
     set_text(text(txt::detail_name), 0, mingzi(j));
     if (lv::Control* p = image(img::detail_portrait)) p->picture = "juese/" + std::to_string(j);
     set_text(text(txt::detail_level), 0, "Lv " + std::to_string(100));
-    set_text(text(txt::detail_gold), 0, globe::int_str(jinbi) + "/" + globe::int_str(1000000));
-    set_text(text(txt::detail_exp), 0, globe::int_str(jinyan) + "/" + globe::int_str(1000000));
+    xiaohao(text(txt::detail_gold), jinbi, 1000000);
+    xiaohao(text(txt::detail_exp), jinyan, 1000000);
     const juese yulan{.level = 100, .xingxing = 4, .jid = j, .id = kYulanId, .juexing = 0};
     // The attribute list shows the preview too, never the figures of the hero opened before.
     tian_shuxing(*this, shuxing_jisuan(yulan, 0), j, 4);
@@ -104,8 +111,8 @@ void zhuye::juese_xq_dis() {
   if (!h) return;
   const int32_t L = h->level;
   set_text(text(txt::detail_level), 0, "Lv " + std::to_string(L));
-  set_text(text(txt::detail_gold), 0, globe::int_str(jinbi) + "/" + globe::int_str(shengji_need_jb(L)));
-  set_text(text(txt::detail_exp), 0, globe::int_str(jinyan) + "/" + globe::int_str(shengji_need_jy(L)));
+  xiaohao(text(txt::detail_gold), jinbi, shengji_need_jb(L));
+  xiaohao(text(txt::detail_exp), jinyan, shengji_need_jy(L));
   tian_shuxing(*this, shuxing_jisuan(*h, 0), h->jid, h->xingxing);
   panel_dis(button(but::level_up), 1);
   panel_dis(button(but::gallery_buy), 0);

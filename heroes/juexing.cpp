@@ -17,12 +17,6 @@ int32_t juexing_xiaohao(int32_t j) { return 5 * j + 105; }
 
 }  // namespace
 
-juese* zhuye::xuanzhong_juese() {
-  if (!juese_data) return nullptr;
-  auto& sz = juese_data->juese_sz;
-  return juese_int >= 0 && juese_int < static_cast<int32_t>(sz.size()) ? &sz[juese_int] : nullptr;
-}
-
 int32_t zhuye::juexing_shangxian(int32_t xingxing) { return juexing_ding(xingxing); }
 
 void zhuye::juexing_shuaxin() {

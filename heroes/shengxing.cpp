@@ -48,9 +48,14 @@ std::array<const std::vector<int32_t>*, 3> xuanding(const zhuye& z) {
   return {&z.shengxing1, &z.shengxing2, &z.shengxing3};
 }
 
+// The slot's counter; the class and any-hero slots also show the first hero chosen for them.
 void jishu(zhuye& z, int s, int32_t x) {
-  zhuye::set_text(z.button(slot::but::star_need(s)), 1,
-                  std::to_string(liebiao(z, s).size()) + "/" + std::to_string(shengxing::xuyao(x, s)));
+  lv::Control* b = z.button(slot::but::star_need(s));
+  const auto& L = liebiao(z, s);
+  zhuye::set_text(b, 1, std::to_string(L.size()) + "/" + std::to_string(shengxing::xuyao(x, s)));
+  if (s == 0) return;
+  const int32_t i = L.empty() ? -1 : z.ret_juese_sz(L.front());
+  zhuye::set_picture(b, 1, i < 0 ? "ui/kongwei" : "juese/" + std::to_string(z.juese_data->juese_sz[i].jid));
 }
 
 }  // namespace

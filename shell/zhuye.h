@@ -310,7 +310,6 @@ class zhuye {
   void shiming_cuowu(const std::string& message);
 
   // ---- Heroes: awakening (heroes/juexing.cpp) ---------------------------------------------
-  juese* xuanzhong_juese();  // the hero whose detail is open; null when there is none
   static int32_t juexing_shangxian(int32_t xingxing);  // highest awakening at a star index
   void juexing_shuaxin();
   void juexing_xq();

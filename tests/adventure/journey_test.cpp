@@ -1,12 +1,18 @@
 // A player's first steps, played by the game itself headless: a new game, a starter, every node
-// of the first map, the lineup from its battle node, the fight, the result, and on to map 1.
-// The game and its screenshots: shell/headless_game.h.
+// of the first map, the lineup from its battle node, the fight, the result, and on to map 1; the
+// town, bag and shop; then an experience plot, the items of map 1, map 0 cleared again until ten
+// contracts are held, harvest packs, a summon of ten, the starter levelled, a star-up with chosen
+// materials, a skill, inscriptions, and map 1 won. The game and its screenshots:
+// shell/headless_game.h.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +42,31 @@ const json& listed(const json& dump, const std::string& list, int index) {
   return none;
 }
 std::string first_text(const json& e) { return e.contains("texts") && !e["texts"].empty() ? e["texts"][0] : ""; }
+
+// Taps that collect every item node of map m as saved, from the trail's first node on.
+std::string collect_all(const json& save, int m) {
+  std::string walk;
+  for (const json& x : save["ditu_sz"][m]["ditu_xj"])
+    if (x["battle"] != 1)
+      for (int t = 0; t < x["geshu"].get<int>(); ++t) walk += "click list_button_ditu 0\ntick 2\n";
+  return walk;
+}
+
+int64_t count_of(const json& wupin, int wid) {
+  for (const json& w : wupin["wupin_sz"])
+    if (w["wid"] == wid) return w["count"].get<int64_t>();
+  return 0;
+}
+
+// The hero tab's card order: highest level first, then more stars, higher catalogue id, newer.
+std::vector<json> card_order(const json& juese) {
+  std::vector<json> sz(juese["juese_sz"].begin(), juese["juese_sz"].end());
+  const auto key = [](const json& h) {
+    return std::tuple(h["level"].get<int>(), h["xingxing"].get<int>(), h["jid"].get<int>(), h["id"].get<int>());
+  };
+  std::stable_sort(sz.begin(), sz.end(), [&](const json& a, const json& b) { return key(a) > key(b); });
+  return sz;
+}
 
 TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   Journey j;
@@ -198,6 +229,169 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   const json left = j.save("wupin.json");
   for (const json& w : left["wupin_sz"])
     if (w["wid"] == 13) EXPECT_EQ(w["count"], 0);
+
+  // The stone left over builds an experience plot, which pays while the maps are played.
+  ASSERT_GE(count_of(j.save("wupin.json"), 12), 1);
+  ASSERT_TRUE(j.play("exp-plot", "click button 10\ntick 2\nclick list_button_nongtian_caidan 0\ntick 2\n"
+                                 "click button 53\ntick 2\nclick button 55\ntick 2\nshot " + j.shot("21-exp-plot") + "\n"));
+  ASSERT_EQ(j.save("nongtian.json")["nongtian_sz"].size(), 2u);
+
+  // Map 1's items, then map 0 again and again until ten contracts of light are held. Each run
+  // takes its own seed, as a long session would draw different refills.
+  j.seed = 20;
+  ASSERT_TRUE(j.play("map1-items", "click button 24\ntick 2\n" + collect_all(j.save("save.json"), 1) +
+                                       "shot " + j.shot("22-map1-collected") + "\n"));
+  int clears = 0;
+  for (int run = 0; count_of(j.save("wupin.json"), 2) < 10 && run < 40; ++run) {
+    ++j.seed;
+    const json save = j.save("save.json");
+    const json& map0 = save["ditu_sz"][0];
+    const std::string back = save["ditu_in"] == 0 ? "" : "click button 25\ntick 2\n";
+    if (map0["ditu_xj"].empty()) {
+      const int wait = std::max(0, map0["shuaxin_time"].get<int>() - j.save("time.json")["time"].get<int>()) + 1;
+      ASSERT_TRUE(j.play("refill", back + "wait " + std::to_string(wait) + "\n"));
+      continue;
+    }
+    ASSERT_TRUE(j.play("clear", back + collect_all(save, 0) + "click list_button_ditu 0\ntick 2\nclick button 22\n"
+                                "tick 5\nwait 60\ndump " + j.dump("clear") + "\nclick button 28\ntick 2\n"));
+    EXPECT_EQ(first_text(entry(Journey::read(j.dump("clear")), "text", 14)), "胜利") << "clear " << clears;
+    ++clears;
+  }
+  const int64_t contracts = count_of(j.save("wupin.json"), 2);
+  ASSERT_GE(contracts, 10) << "after " << clears << " clears of map 0";
+
+  // Ten at once, revealed one after another.
+  const size_t before = j.save("juese.json")["juese_sz"].size();
+  ASSERT_TRUE(j.play("summon", "click button 9\ntick 2\nshot " + j.shot("23-summon-page") + "\n"
+                               "click button 30\ntick 12\nshot " + j.shot("24-summon-revealing") + "\n"
+                               "wait 5\nshot " + j.shot("25-summoned") + "\ndump " + j.dump("summoned") + "\n"));
+  const json roster = j.save("juese.json");
+  ASSERT_EQ(roster["juese_sz"].size(), before + 10);
+  EXPECT_EQ(count_of(j.save("wupin.json"), 2), contracts - 10);
+  const json summoned = Journey::read(j.dump("summoned"));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(listed(summoned, "list_button_zhoahuan", i)["shown"], true) << i;
+
+  // The harvest packs the maps gave: twenty harvests of both plots each.
+  {
+    const json bag = j.save("wupin.json");
+    std::string open;
+    for (size_t i = 0; i < bag["wupin_sz"].size(); ++i)
+      if (bag["wupin_sz"][i]["wid"] == 3)
+        for (int64_t k = bag["wupin_sz"][i]["count"].get<int64_t>(); k > 0; --k)
+          open += "click list_button_wupin " + std::to_string(i) + "\ntick 2\nclick button 95\ntick 2\n";
+    ASSERT_TRUE(j.play("harvest-packs", "click button 7\ntick 2\n" + open + "shot " + j.shot("26-packs-used") + "\n"));
+    EXPECT_EQ(count_of(j.save("wupin.json"), 3), 0);
+  }
+
+  // As many levels for the starter as the gold and experience pay for.
+  const json purse = j.save("wupin.json");
+  int64_t jinbi = count_of(purse, 4), jinyan = count_of(purse, 0);
+  int level = 0;
+  for (const json& h : roster["juese_sz"])
+    if (h["id"] == 0) level = h["level"];
+  const int level0 = level;
+  std::string level_ups;
+  for (int64_t cost = int64_t{level} * level * 100; level < 100 && cost <= jinbi && cost <= jinyan;
+       cost = int64_t{level} * level * 100) {
+    jinbi -= cost;
+    jinyan -= cost;
+    ++level;
+    level_ups += "click button 18\ntick 1\n";
+  }
+  ASSERT_GT(level, level0 + 5) << "gold " << count_of(purse, 4) << ", experience " << count_of(purse, 0);
+  json levelled = roster;
+  for (json& h : levelled["juese_sz"])
+    if (h["id"] == 0) h["level"] = level;
+
+  // The starter's card, then a star-up of a hero whose three slots the roster can fill: the
+  // starter if she can, else the first card that can. Materials are the first cards each slot offers.
+  const std::vector<json> cards = card_order(levelled);
+  const auto in_lineup = [&](int id) {
+    for (const json& p : roster["shangzheng"])
+      if (p == id) return true;
+    return false;
+  };
+  static const int zhiye[15] = {1, 1, 4, 2, 4, 1, 2, 0, 1, 1, 3, 3, 4, 0, 1};
+  const auto raisable = [&](const json& h) {
+    const int x = h["xingxing"], jid = h["jid"];
+    int same = 0, cls = 0, any = 0;
+    for (const json& s : cards) {
+      if (s["id"] == h["id"] || in_lineup(s["id"]) || s["xingxing"] != std::min(x, 4)) continue;
+      if (s["jid"] == jid && same < 1) ++same;
+      else if (zhiye[s["jid"].get<int>()] == zhiye[jid] && cls < 2) ++cls;
+      else ++any;
+    }
+    return x == 3 && same >= 1 && cls >= 2 && any >= 1;
+  };
+  size_t starter = 0, raised = cards.size();
+  for (size_t i = 0; i < cards.size(); ++i) {
+    if (cards[i]["id"] == 0) starter = i;
+    if (raised == cards.size() && raisable(cards[i])) raised = i;
+  }
+  if (raisable(cards[starter])) raised = starter;
+  ASSERT_LT(raised, cards.size()) << "no hero of the roster can be raised: " << roster.dump();
+  const int raised_id = cards[raised]["id"];
+  ASSERT_TRUE(j.play("detail", "click button 6\ntick 2\nshot " + j.shot("27-heroes") + "\n"
+                               "click list_button_juese " + std::to_string(starter) + "\ntick 2\n"
+                               "shot " + j.shot("28-starter") + "\ndump " + j.dump("starter") + "\n"
+                               + level_ups + "shot " + j.shot("29-levelled") + "\n"
+                               "click button 17\ntick 2\n"
+                               "click list_button_juese " + std::to_string(raised) + "\ntick 2\n"
+                               "click button 33\ntick 2\nshot " + j.shot("30-star-up") + "\n"
+                               "click button 35\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
+                               "shot " + j.shot("31-chooser") + "\nclick button 38\ntick 2\n"
+                               "click button 36\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
+                               "click list_button_shengxing_xz 1\ntick 2\nclick button 38\ntick 2\n"
+                               "click button 37\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
+                               "click button 38\ntick 2\nshot " + j.shot("32-chosen") + "\n"
+                               "dump " + j.dump("chosen") + "\nclick button 40\ntick 2\n"
+                               "shot " + j.shot("33-raised") + "\n"
+                               "click button 32\ntick 2\nclick button 41\ntick 2\n"
+                               "shot " + j.shot("34-skill") + "\ndump " + j.dump("skill") + "\n"
+                               "click button 45\ntick 2\nclick button 17\ntick 2\n"));
+  const json detail = Journey::read(j.dump("starter"));
+  EXPECT_EQ(entry(detail, "button", 16)["shown"], true);
+  EXPECT_EQ(first_text(entry(detail, "text", 2)), "Lv " + std::to_string(level0));
+  const json chosen = Journey::read(j.dump("chosen"));
+  EXPECT_EQ(entry(chosen, "button", 35)["texts"][1], "1/1");
+  EXPECT_EQ(entry(chosen, "button", 36)["texts"][1], "2/2");
+  EXPECT_EQ(entry(chosen, "button", 37)["texts"][1], "1/1");
+  const json raised_roster = j.save("juese.json");
+  EXPECT_EQ(raised_roster["juese_sz"].size(), roster["juese_sz"].size() - 4);
+  for (const json& h : raised_roster["juese_sz"]) {
+    if (h["id"] == raised_id) EXPECT_EQ(h["xingxing"], 4);
+    if (h["id"] == 0) EXPECT_EQ(h["level"], level);
+  }
+  const json skill = Journey::read(j.dump("skill"));
+  EXPECT_EQ(entry(skill, "button", 45)["shown"], true);
+  EXPECT_FALSE(first_text(entry(skill, "text", 22)).empty());
+  for (const char* s : {"23-summon-page", "25-summoned", "28-starter", "30-star-up", "32-chosen", "33-raised", "34-skill"})
+    EXPECT_GT(fs::file_size(j.shot(s)), 1000u) << s;
+
+  // Inscriptions from what both maps gave, each raised as far as its items go; then six of the
+  // team against map 1.
+  std::string raise;
+  const json bag = j.save("wupin.json");
+  const json inscribed = j.save("nongtian.json");
+  static const int need[] = {1, 20, 50, 100, 100, 150, 150, 200, 200, 250, 250, 300, 300, 500, 600, 700, 800};
+  for (int k = 0; k < 5; ++k) {
+    int64_t have = count_of(bag, 5 + k);
+    for (int m = inscribed["mingwen"][k].get<int>(); m < 16 && have >= need[m]; ++m) {
+      have -= need[m];
+      raise += "click button " + std::to_string(57 + k) + "\ntick 2\nclick button 63\ntick 2\n";
+    }
+  }
+  ASSERT_FALSE(raise.empty()) << bag.dump();
+  ASSERT_TRUE(j.play("inscriptions", "click button 10\ntick 2\nclick list_button_nongtian_caidan 2\ntick 2\n" + raise +
+                                         "shot " + j.shot("35-inscriptions") + "\n"));
+  std::string six = "click button 31\ntick 1\n";
+  for (int i = 0; i < 6; ++i) six += "click list_button_juese_xz " + std::to_string(i) + "\ntick 1\n";
+  ASSERT_TRUE(j.play("map1-battle", "click button 8\ntick 2\nclick button 24\ntick 2\nclick list_button_ditu 0\n"
+                                    "tick 2\n" + six + "shot " + j.shot("36-team") + "\nclick button 22\ntick 150\n"
+                                    "shot " + j.shot("37-map1-battle") + "\nwait 120\nshot " + j.shot("38-map1-won") +
+                                    "\ndump " + j.dump("map1-won") + "\n"));
+  EXPECT_EQ(first_text(entry(Journey::read(j.dump("map1-won")), "text", 14)), "胜利");
+  EXPECT_GE(j.save("save.json")["ditu_sz"][1]["shuaxin_cs"], 1) << "map 1 cleared";
 }
 
 }  // namespace

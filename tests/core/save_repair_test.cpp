@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <limits>
+#include <utility>
 
 #include "core/save_repair.h"
 
@@ -156,6 +157,16 @@ TEST(SaveRepair, ShortShopIsFilledAndRedrawnAtOnce) {
   EXPECT_EQ(s.sp_sz[0], (shangpin{.shuliang = 3, .wid = 15, .zhekou = 8}));
   for (size_t i = 1; i < 10; ++i) EXPECT_EQ(s.sp_sz[i].shuliang, 0) << i;
   EXPECT_EQ(s.time, 0);
+}
+
+TEST(SaveRepair, TheSummonLevelStaysWhereItsNextCostStillFits) {
+  for (auto [in, out] : {std::pair{-5, 0}, {90, 90}, {INT32_MAX, 1073741823}}) {
+    shangdian_data s;
+    s.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = 14, .zhekou = 7});
+    s.zhaohuan_level = in;
+    repair(s, kSizes);
+    EXPECT_EQ(s.zhaohuan_level, out) << in;
+  }
 }
 
 TEST(SaveRepair, ShopOffersNeverPayTheBuyerNorSellPastTheirLimit) {

@@ -13,6 +13,7 @@ inline int32_t add_juese(zhuye& z, int32_t xingxing, int32_t juexing = 0, int32_
 
 inline juese& select_juese(zhuye& z, int32_t id) {
   z.juese_int = z.ret_juese_sz(id);
+  z.xuanzhong_id = id;
   return z.juese_data->juese_sz[z.juese_int];
 }
 

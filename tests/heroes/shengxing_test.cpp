@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_rig.h"
+#include "catalogue/globe.h"
 #include "heroes/shengxing_guize.h"
 
 namespace {
@@ -11,6 +12,7 @@ using namespace slot;
 
 // Catalogue classes: heroes 0, 1 and 5 are class 1; hero 3 is class 2.
 TEST(StarUpRules, WhoMayFillEachSlot) {
+  globe::chushihua_juese();  // the classes come from the catalogue
   const juese H{.level = 10, .xingxing = 3, .jid = 0, .id = 1, .juexing = 0};
   const std::array<int32_t, 6> lineup{7, -1, -1, -1, -1, -1};
   const std::vector<int32_t> none, chose9{9};
