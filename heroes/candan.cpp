@@ -9,6 +9,9 @@ void zhuye::heibai_sz(const std::vector<lv::Control*>& but_sz, int32_t sb) {
 void zhuye::candai_dis(int32_t sz) {
   if (sz == candan_int || sz < 0 || sz > 4) return;
   for (lv::Control* p : list_button_candan) panel_dis(p, 0);
+  // The hero detail and its popups belong to the hero tab: another tab leaves them closed.
+  for (slot::Button b : {slot::but::hero_detail_panel, slot::but::star_chooser_panel, slot::but::skill_popup})
+    panel_dis(button(b), 0);
   if (sz != 2 && sz < static_cast<int32_t>(list_button_candan.size())) panel_dis(list_button_candan[sz], 1);
   for (int t = 0; t < 5; ++t)
     if (lv::Control* b = button(slot::but::tab(t))) panel_image_dis(b->image_child(1), t == sz ? 1 : 0);
