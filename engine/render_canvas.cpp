@@ -137,6 +137,7 @@ void Canvas::draw(Control& root, const Control* focused) {
   last_index_.clear();
   for (size_t i = 0; i < last_.size(); ++i) last_index_[last_[i].control] = i;
   texts_.end_frame();
+  texts_.stop_keeping();  // only the first frame's texts are worth keeping for the next start
   pictures_.end_frame();
 }
 

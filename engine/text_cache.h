@@ -34,6 +34,9 @@ class TextCache {
   void end_frame();
   int renders() const { return renders_; }  // how many times a text was drawn into a texture
   int decoded() const { return decoded_; }  // how many were found drawn in the store instead
+  // From now on texts are neither looked for nor kept in the store: it serves the first frame,
+  // while texts that change as the game runs (a clock, a battle log) would fill it for nothing.
+  void stop_keeping() { store_ = nullptr; }
   size_t size() const { return entries_.size(); }
 
  private:

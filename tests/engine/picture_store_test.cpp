@@ -52,6 +52,19 @@ TEST(PictureStore, ASecondStartDecodesWhatTheFirstRasterised) {
   EXPECT_EQ(second.host->text_renders(), 0) << "the text is decoded too";
   EXPECT_EQ(second.px, first.px);
 
+  // A text that changes as the game runs (a clock, a log) is not kept past the first frame.
+  auto count_kept = [&] {
+    size_t n = 0;
+    for (auto& e : fs::recursive_directory_iterator(dir.path / "cache")) n += e.path().extension() == ".px";
+    return n;
+  };
+  const size_t kept = count_kept();
+  second.host->scene().root().find("label")->text = "世界时间:0年0天11时";
+  std::vector<uint32_t> px;
+  std::string err;
+  ASSERT_TRUE(second.host->snapshot(px, err)) << err;
+  EXPECT_EQ(count_kept(), kept);
+
   dir.file("assets/pictures/sign.svg", std::string(kSvg).replace(std::string(kSvg).find("#204080"), 7, "#802040"));
   const Start changed = start(dir);
   EXPECT_EQ(changed.host->pictures_rasterised(), 1) << "a changed picture is not its old self";
