@@ -394,4 +394,116 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   EXPECT_GE(j.save("save.json")["ditu_sz"][1]["shuaxin_cs"], 1) << "map 1 cleared";
 }
 
+// Further on: a six-star heroine awakened five times, a map emblem in her first socket, the first
+// inscription inlaid and two spare heroines sacrificed at the altar; her attributes and the
+// battle that follows carry all of it.
+TEST(Journey, AwakeningAnEmblemAnInscriptionAndTheAltar) {
+  Journey j;
+  ASSERT_TRUE(fs::exists(j.bin)) << "no game at " << j.bin;
+  ASSERT_TRUE(j.play("start", "tick 5\nclick button 12\ntick 5\n"));
+
+  json heroes = j.save("juese.json");
+  heroes["juese_sz"] = json::array({
+      json{{"level", 150}, {"xingxing", 5}, {"jid", 7}, {"id", 1}, {"juexing", 0}},
+      json{{"level", 3}, {"xingxing", 3}, {"jid", 2}, {"id", 2}, {"juexing", 0}},
+      json{{"level", 2}, {"xingxing", 3}, {"jid", 4}, {"id", 3}, {"juexing", 0}},
+  });
+  heroes["shangzheng"] = json::array({1, -1, -1, -1, -1, -1});
+  heroes["max_id"] = 4;
+  heroes["max_level"] = 150;
+  j.write("juese.json", heroes.dump(2));
+  j.write("wupin.json", json{{"wupin_sz", json::array({json{{"wid", 10}, {"count", 600}},
+                                                       json{{"wid", 5}, {"count", 1}}})}}.dump(2));
+  json maps = j.save("save.json");
+  auto& nodes = maps["ditu_sz"][0]["ditu_xj"];
+  nodes.insert(nodes.begin(), json{{"battle", 2}, {"wid", 0}, {"shuliang", 0}, {"name", "文耀"}, {"geshu", 1},
+                                   {"pic", "wenyao0"}, {"bat_sz", json::array()}});
+  j.write("save.json", maps.dump(2));
+  const int battle_node = static_cast<int>(nodes.size()) - 1;
+
+  std::string awaken;
+  for (int i = 0; i < 5; ++i) awaken += "click button 65\ntick 1\nclick button 66\ntick 1\n";
+  ASSERT_TRUE(j.play("further", "tick 5\n"
+                                "click list_button_ditu 0\n"
+                                "tick 2\n"
+                                "shot " + j.shot("21-emblem-found") + "\n"
+                                "click button 6\n"
+                                "tick 2\n"
+                                "click list_button_juese 0\n"
+                                "tick 2\n"
+                                "dump " + j.dump("before") + "\n"
+                                "click button 34\n"
+                                "tick 2\n"
+                                "click button 65\n"
+                                "tick 2\n"
+                                "shot " + j.shot("22-awaken-confirm") + "\n"
+                                "click button 64\n"
+                                "tick 1\n" + awaken +
+                                "shot " + j.shot("23-awakened") + "\n"
+                                "click button 84\n"
+                                "tick 2\n"
+                                "shot " + j.shot("24-socket-chooser") + "\n"
+                                "click list_image_wenyao_sz 0 child 0\n"
+                                "tick 2\n"
+                                "shot " + j.shot("25-socketed") + "\n"
+                                "click button 32\n"
+                                "tick 2\n"
+                                "dump " + j.dump("after") + "\n"
+                                "shot " + j.shot("26-attributes") + "\n"
+                                "click button 17\n"
+                                "click button 10\n"
+                                "tick 2\n"
+                                "click list_button_nongtian_caidan 2\n"
+                                "click button 57\n"
+                                "tick 2\n"
+                                "shot " + j.shot("27-inscription") + "\n"
+                                "click button 63\n"
+                                "tick 2\n"
+                                "shot " + j.shot("28-inscribed") + "\n"
+                                "click list_button_nongtian_caidan 3\n"
+                                "tick 2\n"
+                                "click list_button_juese_jt 0\n"
+                                "click list_button_juese_jt 1\n"
+                                "tick 2\n"
+                                "shot " + j.shot("29-altar") + "\n"
+                                "click button 93\n"
+                                "tick 2\n"
+                                "shot " + j.shot("30-sacrificed") + "\n"
+                                "click button 6\n"
+                                "click list_button_juese 0\n"
+                                "tick 2\n"
+                                "dump " + j.dump("inscribed") + "\n"
+                                "click button 17\n"
+                                "click button 8\n"
+                                "tick 2\n"
+                                "click list_button_ditu " + std::to_string(battle_node) + "\n"
+                                "tick 2\n"
+                                "click button 22\n"
+                                "tick 100\n"
+                                "shot " + j.shot("31-battle") + "\n"));
+
+  const json hero = j.save("juese.json")["juese_sz"];
+  ASSERT_EQ(hero.size(), 1u) << "the two spare heroines went to the altar";
+  EXPECT_EQ(hero[0]["juexing"], 5);
+  std::map<int, int64_t> held;
+  const json bag = j.save("wupin.json");
+  for (const json& w : bag["wupin_sz"]) held[w["wid"].get<int>()] = w["count"].get<int64_t>();
+  EXPECT_EQ(held[10], 600 - 575);
+  EXPECT_EQ(held[5], 0);
+  EXPECT_EQ(held[11], 60);
+  const json emblems = j.save("zhuangbei.json")["zb_sz"];
+  ASSERT_EQ(emblems.size(), 1u);
+  EXPECT_EQ(emblems[0]["shiyong"], 1) << "socket 0 of heroine 1";
+  EXPECT_EQ(j.save("nongtian.json")["mingwen"][0], 1);
+
+  // Attack: awakening adds 250 flat and the emblem 4 %; the inscription adds 15 more flat.
+  const auto attack = [&](const std::string& d) { return std::stoi(first_text(entry(Journey::read(j.dump(d)), "text", 5))); };
+  const int before = attack("before"), after = attack("after"), inscribed = attack("inscribed");
+  EXPECT_GT(after, before + 250);
+  EXPECT_GT(inscribed, after + 15);
+  for (const char* s : {"22-awaken-confirm", "23-awakened", "24-socket-chooser", "26-attributes", "28-inscribed",
+                        "29-altar", "30-sacrificed", "31-battle"})
+    EXPECT_GT(fs::file_size(j.shot(s)), 1000u) << s;
+}
+
 }  // namespace
