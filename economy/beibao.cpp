@@ -71,6 +71,7 @@ lv::Control* zhuye::wupin_anniu(size_t i) {
 }
 
 void zhuye::wupin_dis() {
+  const bool from_emblems = beibao_int != 0;
   beibao_int = 0;
   // One stack per item: a later stack of an id joins the first.
   auto& stacks = wp_data.wupin_sz;
@@ -103,6 +104,7 @@ void zhuye::wupin_dis() {
   lv::Control* kong = text(slot::txt::bag_empty);
   set_text(kong, 0, "背包空空的,去地图上探索收集物品吧。");
   panel_text_dis(kong, stacks.empty() ? 1 : 0);
+  liebiao_gundong(container(slot::box::bag_entries), from_emblems);
 }
 
 void zhuye::wupin_click(int32_t sz) {

@@ -65,6 +65,7 @@ void zhuye::chengjiu_dis() {
     heibai(r->button_child(1), chengjiu_liang[i] ? 1 : 0);
     set_text(r, 5, std::to_string(chengjiu_jindu(k)) + "/" + t);
   }
+  liebiao_gundong(container(slot::box::achievements), false);
 }
 
 void zhuye::chengjiu_click(int32_t i) {

@@ -73,6 +73,7 @@ void zhuye::tian_dis() {
     }
   }
   nongtian_zongji();
+  liebiao_gundong(container(slot::box::farm_plots), false);
 }
 
 void zhuye::nongtian_zongji() {

@@ -6,6 +6,7 @@
 #include "shell/zhuye.h"
 
 void zhuye::zhuangbei_dis() {
+  const bool from_items = beibao_int != 1;
   beibao_int = 1;
   for (lv::Control* b : list_button_wupin) {
     panel_dis(b, 0);
@@ -24,4 +25,5 @@ void zhuye::zhuangbei_dis() {
   lv::Control* kong = text(slot::txt::bag_empty);
   set_text(kong, 0, "还没有文耀,去地图上的文耀点收集吧。");
   panel_text_dis(kong, emblems.empty() ? 1 : 0);
+  liebiao_gundong(container(slot::box::bag_entries), from_items);
 }

@@ -1,3 +1,4 @@
+#include "engine/scroll_view.h"
 #include "shell/zhuye.h"
 
 namespace {
@@ -49,4 +50,8 @@ void zhuye::heibai(lv::Control* b, int look) {
   // The grey look also marks the page being shown; a selector that has a mark lights it then,
   // so the current page reads as chosen rather than as switched off.
   if (auto* mark = b->find("xuanbiao")) show(mark, look ? 0 : 1);
+}
+
+void zhuye::liebiao_gundong(lv::Control* box, bool top) {
+  if (lv::Control* view = box ? lv::scroll_view_of(box) : nullptr) lv::scroll_to(*view, top ? 0 : box->pos.y);
 }

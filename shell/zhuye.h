@@ -111,6 +111,8 @@ class zhuye {
   void chushihua_yanse();
   void add_xinxi_dis(const std::string& line);
   void text_dis_f(const std::string& message);
+  // A redrawn list in a scroll view: back to its top, or kept where it was but not past its end.
+  void liebiao_gundong(lv::Control* box, bool top);
 
   // ---- Shell: command table and generated controls (shell/) -----------------------------
   void bangding_anniu();     // wires the fixed commands
