@@ -1,6 +1,8 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "catalogue/globe.h"
 #include "engine/script_runner.h"
@@ -19,6 +21,11 @@ constexpr double kWaitAfterLoss = 120;  // seconds of farm income before the nex
 
 }  // namespace
 
+namespace {
+// LUMIVAR_SIM_TRACE=1 prints every tap, to see where a strategy gets stuck.
+const bool kTrace = std::getenv("LUMIVAR_SIM_TRACE") != nullptr;
+}  // namespace
+
 double Player::game_minutes() const { return host_.time() / 60.0; }
 
 bool Player::shown(int n) const {
@@ -32,7 +39,9 @@ bool Player::tap_slot(int n) {
   c.target.array = lv::SlotArray::Button;
   c.target.index = n;
   std::string err;
-  if (!lv::run_command(host_, c, err)) return false;
+  const bool ok = lv::run_command(host_, c, err);
+  if (kTrace) std::fprintf(stderr, "tap button %d%s\n", n, ok ? "" : (" failed: " + err).c_str());
+  if (!ok) return false;
   ++taps_;
   host_.advance(2);
   return true;
@@ -46,7 +55,9 @@ bool Player::tap_entry(const std::string& list, int index, int child) {
   c.target.index = index;
   c.target.child = child;
   std::string err;
-  if (!lv::run_command(host_, c, err)) return false;
+  const bool ok = lv::run_command(host_, c, err);
+  if (kTrace) std::fprintf(stderr, "tap %s %d child %d%s\n", list.c_str(), index, child, ok ? "" : (" failed: " + err).c_str());
+  if (!ok) return false;
   ++taps_;
   host_.advance(2);
   return true;
@@ -105,6 +116,7 @@ void Player::use_items() {
   tap_slot(slot::but::tab_bag.n);
   if (shown(slot::but::bag_mode_items.n)) tap_slot(slot::but::bag_mode_items.n);
   for (int guard = 0; guard < 100; ++guard) {
+    tap_slot(slot::but::bag_mode_items.n);  // drawn afresh: the view merges duplicate stacks
     int entry = -1;
     const auto& stacks = z_.wp_data.wupin_sz;
     for (size_t i = 0; i < stacks.size(); ++i)
@@ -118,6 +130,8 @@ void Player::use_items() {
     if (!tap_entry("list_button_wupin", entry) || !shown(slot::but::item_use.n)) break;
     tap_slot(slot::but::item_use.n);
     close_popups();
+    if (kTrace) std::fprintf(stderr, "used item %d: %lld -> %lld\n", wid, static_cast<long long>(before),
+                             static_cast<long long>(z_.wupin_count(wid)));
     if (z_.wupin_count(wid) == before) break;
   }
 }
@@ -244,7 +258,7 @@ void Player::claim_achievements() {
   if (!shown(slot::but::town_menu_achievements.n)) return;
   tap_slot(slot::but::town_menu_achievements.n);
   for (size_t i = 0; i < z_.list_button_chengjiu_sz.size(); ++i)
-    if (z_.list_button_chengjiu_sz[i]->effectively_interactable()) tap_entry("list_button_chengjiu_sz", static_cast<int>(i));
+    if (z_.list_button_chengjiu_sz[i]->effectively_interactable()) tap_entry("list_button_chengjiu_sz", static_cast<int>(i), 1);
   close_popups();
 }
 

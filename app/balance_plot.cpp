@@ -12,7 +12,7 @@ constexpr double kW = 720, kH = 420, kLeft = 70, kRight = 20, kTop = 30, kBottom
 
 std::string num(double v) {
   char b[32];
-  std::snprintf(b, sizeof b, "%.1f", v);
+  std::snprintf(b, sizeof b, v == std::floor(v) ? "%.0f" : "%.1f", v);
   return b;
 }
 
@@ -44,7 +44,7 @@ std::string progression_svg(const std::vector<MapCleared>& cleared, double minut
   s += "<text x=\"" + num((kLeft + kW - kRight) / 2) + "\" y=\"" + num(kH - 10) +
        "\" fill=\"#F4EEDC\" text-anchor=\"middle\">minutes of play</text>\n";
   s += "<text x=\"16\" y=\"" + num(kH / 2) + "\" fill=\"#F4EEDC\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
-       num(kH / 2) + ")\">highest map cleared</text>\n";
+       num(kH / 2) + ")\">maps cleared</text>\n";
   std::string pts = num(x(0)) + "," + num(y(0));
   for (const MapCleared& c : cleared) pts += " " + num(x(c.game_minutes)) + "," + num(y(c.map + 1));
   s += "<polyline fill=\"none\" stroke=\"#FFC94A\" stroke-width=\"2.5\" points=\"" + pts + "\"/>\n";
