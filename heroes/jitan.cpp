@@ -45,6 +45,7 @@ void zhuye::jitan_dis() {
 
   for (lv::Control* c : list_button_juese_jt) panel_dis(c, 0);
   const size_t n = std::min(juese_jt.size(), list_button_juese_jt.size());
+  panel_text_dis(text(slot::txt::altar_empty), n == 0 || juese_jt[0].xingxing > kJitanXingDing ? 1 : 0);
   for (size_t j = 0; j < n && juese_jt[j].xingxing <= kJitanXingDing; ++j) {
     lv::Control* c = list_button_juese_jt[j];
     tian_kapian(*this, c, juese_jt[j], 2, "Lv.");

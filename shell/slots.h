@@ -251,6 +251,7 @@ inline constexpr Text backup_confirm_message{146};
 // Our own: the bag's empty line and the item panel's count.
 inline constexpr Text bag_empty{160};
 inline constexpr Text item_count{161};
+inline constexpr Text altar_empty{170};  // our own: the altar's line when no heroine can be offered
 inline constexpr Text star_chooser_hint{130};  // how many heroes the open star-up slot may take
 inline constexpr Text summon_contracts_held{131};  // our own: contracts of light held, under the summon button
 

@@ -97,6 +97,7 @@ TEST(Altar, OffersHeroinesOutOfTheLineupByStarsAndPaysForThem) {
   EXPECT_EQ(offered, (std::vector<int32_t>{a, e, b, d}));
   EXPECT_TRUE(shown(z.list_button_juese_jt[2]));
   EXPECT_FALSE(shown(z.list_button_juese_jt[3])) << "seven stars are never offered";
+  EXPECT_FALSE(shown(z.text(slot::txt::altar_empty)));
 
   z.jitan_cs();
   EXPECT_EQ(z.juese_data->juese_sz.size(), 5u) << "nothing selected, nothing happens";
@@ -110,6 +111,7 @@ TEST(Altar, OffersHeroinesOutOfTheLineupByStarsAndPaysForThem) {
   EXPECT_EQ(z.ret_juese_sz(c), 0);
   EXPECT_EQ(z.ret_juese_sz(d), 1);
   EXPECT_TRUE(globe::jitan_xz_sz.empty());
+  EXPECT_TRUE(shown(z.text(slot::txt::altar_empty))) << "only a seven-star heroine is left";
   EXPECT_NE(r.read("wupin.json").find("210"), std::string::npos);
   EXPECT_EQ(r.read("juese.json").find("\"id\": " + std::to_string(a) + "\n"), std::string::npos);
 }
