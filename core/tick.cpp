@@ -6,6 +6,8 @@
 
 namespace {
 
+bool page_up(const lv::Control* page) { return page && page->group.alpha > 0; }
+
 constexpr int kTicksPerCountedSecond = 50;
 constexpr int kHarvestEvery = 10;  // counted seconds
 
@@ -24,6 +26,8 @@ constexpr Yield kYields[] = {
 void zhuye::time_dis() {
   const int32_t t = tima_data.time;
   set_text(text(slot::txt::world_clock), 0, "世界时间:" + beifen::world_time_text(t));
+  // The online-hours achievement moves with the clock: an open achievement page follows it.
+  if (candan_int == 4 && page_up(image(slot::img::town_page_achievements))) chengjiu_dis();
   if (shangdian_data.sp_sz.empty()) return;  // the shop is not loaded yet
   const int64_t d = static_cast<int64_t>(shangdian_data.time) - tima_data.time;
   if (d > 0) {

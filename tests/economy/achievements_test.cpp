@@ -60,6 +60,17 @@ TEST(Achievements, AGreyRowDoesNothingAndRowsWithoutAnEntryStayHidden) {
   for (int i = 3; i < 10; ++i) EXPECT_FALSE(shown(a.row(i))) << i;
 }
 
+TEST(Achievements, AnOpenPageFollowsTheClock) {
+  Achievements a;
+  a.z.tima_data.time = 198;
+  a.z.chengjiu_dis();
+  EXPECT_EQ(a.row(0)->button_child(1)->image_child(0)->picture, "anniu2h");
+  a.counted_seconds(2);
+  EXPECT_EQ(a.text(0, 5), "200/200");
+  a.claim(0);
+  EXPECT_EQ(a.z.wupin_count(13), 1);
+}
+
 TEST(Achievements, TheTownAndMenuDotsFollowAClaimableAchievement) {
   Achievements a;
   a.z.juese_data->max_level = 1;
