@@ -55,6 +55,9 @@ void zhuye::juese_tuibian(int32_t sbz) {
     panel_image_dis(image(img::detail_page_attributes), show == 0);
     panel_image_dis(image(img::detail_page_star_up), show == 1);
     panel_image_dis(image(img::detail_page_awakening), show == 2);
+    xuanbiao_dis(ye0, show == 0);
+    xuanbiao_dis(ye1, show == 1);
+    xuanbiao_dis(ye2, show == 2);
   };
   switch (sbz) {
     case 0:

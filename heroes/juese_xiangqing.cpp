@@ -103,6 +103,8 @@ void zhuye::juese_xq_dis() {
     heibai(button(but::detail_page_attributes), 0);
     heibai(button(but::detail_page_star_up), 0);
     heibai(button(but::detail_page_awakening), 0);
+    xuanbiao_dis(button(but::detail_page_star_up), false);  // grey here means "not for the gallery"
+    xuanbiao_dis(button(but::detail_page_awakening), false);
     panel_dis(button(but::level_up), 0);
     panel_dis(button(but::gallery_buy), 1);
     return;

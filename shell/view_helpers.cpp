@@ -49,7 +49,11 @@ void zhuye::heibai(lv::Control* b, int look) {
   if (auto* t = b->text_child(0)) t->color = l.text;
   // The grey look also marks the page being shown; a selector that has a mark lights it then,
   // so the current page reads as chosen rather than as switched off.
-  if (auto* mark = b->find("xuanbiao")) show(mark, look ? 0 : 1);
+  xuanbiao_dis(b, look == 0);
+}
+
+void zhuye::xuanbiao_dis(lv::Control* b, bool on) {
+  if (lv::Control* mark = b ? b->find("xuanbiao") : nullptr) show(mark, on ? 1 : 0);
 }
 
 void zhuye::liebiao_gundong(lv::Control* box, bool top) {

@@ -107,6 +107,9 @@ class zhuye {
   void panel_input_dis(lv::Control* in, int on);
   void ren_dis(lv::Control* b, int on);
   void heibai(lv::Control* b, int look);
+  // The selector mark alone: where the grey look also means "not available", the page shown says
+  // which selector is current.
+  void xuanbiao_dis(lv::Control* b, bool on);
   void chushihua_red();
   void chushihua_yanse();
   void add_xinxi_dis(const std::string& line);
