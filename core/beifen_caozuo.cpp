@@ -19,14 +19,6 @@ std::string now_text() {
   return buf;
 }
 
-TableSizes sizes() {
-  TableSizes t;
-  t.maps = static_cast<int32_t>(globe::ditu_gouzao_sz.size());
-  t.items = static_cast<int32_t>(globe::wupin_gouzao_sz.size());
-  t.heroes = static_cast<int32_t>(globe::juese_gouzao_sz.size());
-  return t;
-}
-
 // The backup in slot k, when it is there and whole.
 std::optional<CundangBao> read_slot(int k) {
   lv::FileStore* fs = JsonSaveLoadModule::store();
@@ -34,7 +26,7 @@ std::optional<CundangBao> read_slot(int k) {
   if (!fs || !fs->exists(name)) return std::nullopt;
   std::string why;
   std::optional<std::string> text = fs->read(name, &why, 8 * lv::json::kMaxBytes);
-  std::optional<CundangBao> b = text ? beifen::read_bundle(*text, sizes(), why) : std::nullopt;
+  std::optional<CundangBao> b = text ? beifen::read_bundle(*text, table_sizes(), why) : std::nullopt;
   if (!b) lv::log::warn("backup " + fs->path(name) + " cannot be used: " + why);
   return b;
 }
@@ -143,7 +135,7 @@ void zhuye::daoru_cundang() {
   }
   std::string why;
   std::optional<std::string> text_in = fs->read(beifen::kExportFile, &why, 8 * lv::json::kMaxBytes);
-  beifen_daiding = text_in ? beifen::read_bundle(*text_in, sizes(), why) : std::nullopt;
+  beifen_daiding = text_in ? beifen::read_bundle(*text_in, table_sizes(), why) : std::nullopt;
   if (!beifen_daiding) {
     lv::log::warn("import of " + fs->path(beifen::kExportFile) + " refused: " + why);
     text_dis_f("导入的存档已损坏,没有改变任何进度");

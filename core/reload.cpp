@@ -3,9 +3,6 @@
 #include "engine/log.h"
 #include "shell/zhuye.h"
 
-namespace {
-
-// The sizes saved values index into, from the catalogues as built.
 TableSizes table_sizes() {
   TableSizes t;
   t.maps = static_cast<int32_t>(globe::ditu_gouzao_sz.size());
@@ -13,6 +10,8 @@ TableSizes table_sizes() {
   t.heroes = static_cast<int32_t>(globe::juese_gouzao_sz.size());
   return t;
 }
+
+namespace {
 
 // Loads one record. A damaged file has been kept aside by the store; the player is told and the
 // record starts from its defaults, exactly as if the file were missing.

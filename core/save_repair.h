@@ -26,6 +26,9 @@ struct TableSizes {
   int32_t top_summon_level = 1073741823;  // the next level's cost, 2L + 2 fragments, still fits
 };
 
+// The sizes of the catalogues as built (the loaders' and the backups' view of the tables).
+TableSizes table_sizes();
+
 std::vector<std::string> repair(MyData& d, const TableSizes& t);
 std::vector<std::string> repair(wupin_data& d, const TableSizes& t);
 std::vector<std::string> repair(nongtian_data& d, const TableSizes& t);
