@@ -159,6 +159,27 @@ std::vector<FileWriter::Written> FileStore::take_written() {
   return out;
 }
 
+namespace {
+
+// All of `content` to `fd`, through short writes and interruptions; false with errno set.
+bool write_all(int fd, const std::string& content) {
+  const char* data = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;  // no progress: retrying would spin for ever
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool FileStore::write(const std::string& name, const std::string& content, std::string* err) const {
   if (!plain_name(name, err)) return false;
   flush();  // one writer per file at a time, and the newest bytes last
@@ -182,18 +203,7 @@ bool FileStore::replace(const std::string& name, const std::string& content, std
     set_err(err, what, tmp, e);
     return false;
   };
-  const char* data = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;  // no progress: retrying would spin for ever
-      return fail("cannot write");
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
+  if (!write_all(fd, content)) return fail("cannot write");
   if (::fsync(fd) != 0) return fail("cannot flush");
   if (::close(fd) != 0) {
     const int e = errno;
@@ -269,18 +279,10 @@ bool write_whole_file(const std::string& path, const std::string& content, std::
     set_err(&err, "cannot write", path, errno);
     return false;
   }
-  const char* data = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      set_err(&err, "cannot write", path, n < 0 ? errno : EIO);
-      ::close(fd);
-      return false;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
+  if (!write_all(fd, content)) {
+    set_err(&err, "cannot write", path, errno);
+    ::close(fd);
+    return false;
   }
   if (::close(fd) != 0) {
     set_err(&err, "cannot write", path, errno);

@@ -7,6 +7,7 @@
 #include "catalogue/globe.h"
 #include "engine/scene.h"
 #include "shell/effect_behaviours.h"
+#include "shell/slots.h"
 #include "battle/battle_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST(BattleScene, HoldsWhatTheEngineReachesAndPlaysABattle) {
   std::string err;
   ASSERT_TRUE(scene.load(std::string(LUMIVAR_SOURCE_DIR) + "/assets/scene/battle.json", registry, err)) << err;
 
-  lv::Control* unit = scene.button(19);
+  lv::Control* unit = scene.button(slot::but::battle_unit_template.n);
   ASSERT_TRUE(scene.image(0) && scene.container(4) && unit && scene.text(9) && scene.text(23) && scene.text(24) &&
               scene.text(43));
   EXPECT_EQ(unit->image_child(1)->name, "huaxiang");
@@ -71,7 +72,7 @@ TEST(BattleScene, UnitCardHoldsItsNameAndBadgesWithinItsWidth) {
   lv::Scene scene;
   std::string err;
   ASSERT_TRUE(scene.load(std::string(LUMIVAR_SOURCE_DIR) + "/assets/scene/battle.json", registry, err)) << err;
-  const lv::Control* unit = scene.button(19);
+  const lv::Control* unit = scene.button(slot::but::battle_unit_template.n);
   ASSERT_NE(unit, nullptr);
   lv::Control* name = const_cast<lv::Control*>(unit)->text_child(0);
   ASSERT_NE(name, nullptr);
