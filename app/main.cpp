@@ -121,7 +121,16 @@ int main(int argc, char** argv) {
     };
     if (shiming) svc.settings.shiming = true;
     auto game = game::start(host, std::move(svc));
-    return host.run();
+    const int rc = host.run();
+    host.finish();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return rc;  // the sanitizers check the teardown too
+#else
+    // Everything owed to the disk is written; taking apart thousands of controls and textures
+    // would only hand back memory the system takes back at once.
+    std::fflush(nullptr);
+    std::_Exit(rc);
+#endif
   } catch (const std::exception& e) {
     lv::log::error(std::string("stopped by an unexpected error: ") + e.what());
     return 1;

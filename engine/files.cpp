@@ -113,12 +113,16 @@ std::optional<std::string> FileStore::read(const std::string& name, std::string*
 }
 
 FileStore::~FileStore() {
+  drain();
+  writer_.reset();
+}
+
+void FileStore::drain() {
   if (!writer_) return;
   // Whatever is still waiting is written; failures nobody asked about yet are at least logged.
   writer_->flush();
   for (const auto& w : writer_->take_written())
     if (!w.ok) log::error("cannot save " + w.name + ": " + w.err);
-  writer_.reset();
 }
 
 void FileStore::start_writer() {

@@ -43,6 +43,8 @@ class FileStore {
   bool write_later(const std::string& name, std::string content, std::string* err = nullptr);
   // Waits until every write handed over is on the disk or has failed.
   void flush() const;
+  // Waits for every write handed over and logs the failures nobody collected.
+  void drain();
   std::vector<FileWriter::Written> take_written();
   const FileWriter* writer() const { return writer_.get(); }
 

@@ -1,7 +1,6 @@
 #include "engine/host.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +11,9 @@
 #include <unordered_set>
 
 #include "engine/assets.h"
+#include "engine/image_codec.h"
 #include "engine/log.h"
+#include "engine/pixel_block.h"
 #include "engine/render_canvas.h"
 #include "engine/script_runner.h"
 #include "engine/scroll_view.h"
@@ -48,6 +49,7 @@ struct Host::Impl {
   std::unique_ptr<Canvas> canvas;
 
   // The off-screen 1080 x 1920 canvas that pictures of the screen are taken from.
+  PixelBlock shot_pixels;  // outlives the surface over it
   SDL_Surface* shot_surface = nullptr;
   SDL_Renderer* shot_renderer = nullptr;
   std::unique_ptr<Canvas> shot_canvas;
@@ -179,7 +181,10 @@ struct Host::Impl {
 
   bool open_shot_canvas(std::string& err) {
     if (shot_canvas) return true;
-    shot_surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+    shot_pixels = PixelBlock(static_cast<size_t>(kCanvasW) * kCanvasH * 4);
+    if (shot_pixels.data())
+      shot_surface = SDL_CreateRGBSurfaceWithFormatFrom(shot_pixels.data(), kCanvasW, kCanvasH, 32, kCanvasW * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (shot_surface) shot_renderer = SDL_CreateSoftwareRenderer(shot_surface);
     if (!shot_renderer) {
       err = std::string("cannot create the off-screen canvas: ") + SDL_GetError();
@@ -188,6 +193,7 @@ struct Host::Impl {
     need_fonts();
     shot_canvas = std::make_unique<Canvas>(shot_renderer, fonts, *pictures);
     shot_canvas->set_output(kCanvasW, kCanvasH);
+    shot_canvas->frame_in_surface(shot_surface);
     return true;
   }
 
@@ -214,8 +220,11 @@ Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(op
                                                     cache.empty() ? "" : cache + "/pictures");
 }
 
-Host::~Host() {
+Host::~Host() { finish(); }
+
+void Host::finish() {
   impl_->save_place();
+  files_->drain();
 }
 
 bool Host::open_window(std::string& err) {
@@ -562,10 +571,10 @@ bool Host::save_png(const std::string& path, std::string& err) {
   }
   std::string png;
   SDL_RWops* sink = memory_sink(png);
-  const bool encoded = sink && IMG_SavePNG_RW(out, sink, 1) == 0;
+  const bool encoded = sink && codec::save_png(out, sink);
   if (out != impl_->shot_surface) SDL_FreeSurface(out);
   if (!encoded) {
-    err = "cannot encode " + path + ": " + IMG_GetError();
+    err = "cannot encode " + path + ": " + codec::error();
     return false;
   }
   return write_whole_file(path, png, err);

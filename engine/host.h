@@ -114,6 +114,9 @@ class Host {
 
   // Runs until quit (window) or until the script ends. Returns the process exit status.
   int run();
+  // What the process owes the disk before it goes: every save written, the window's place kept.
+  // After it, the host may be destroyed or the process ended without destroying it.
+  void finish();
 
   // The player's "back": Esc on a desktop, the Back key on a phone.
   void on_back(std::function<void()> fn) { back_ = std::move(fn); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/host.h"
@@ -82,7 +83,11 @@ void merge_regions(std::vector<SDL_Rect>& rs) {
 }  // namespace
 
 Canvas::Canvas(SDL_Renderer* renderer, FontSet& fonts, PictureSource& pictures)
-    : r_(renderer), fonts_(fonts), pictures_(renderer, pictures), texts_(renderer, fonts, &pictures.store()) {}
+    : r_(renderer),
+      fonts_(fonts),
+      pictures_(renderer, pictures),
+      store_(pictures.store()),
+      texts_(renderer, fonts, &pictures.store()) {}
 
 Canvas::~Canvas() {
   if (target_) SDL_DestroyTexture(target_);
@@ -122,11 +127,18 @@ void Canvas::draw(Control& root, const Control* focused) {
   if (kept) SDL_SetRenderTarget(r_, target_);
 
   items_.clear();
-  collect(root, root.pos.x, root.pos.y, root.scale, 1);
+  collect(root, root.pos.x, root.pos.y, root.scale, 1, 1);
   cull();
+  if (drawn_ == 0 && full_) began_from_kept_ = begin_from_kept_frame();
   find_changes();
   for (const SDL_Rect& region : redrawn_) repaint(region);
   SDL_RenderSetClipRect(r_, nullptr);
+  if (drawn_++ == 0) {
+    long painted = 0;
+    for (const SDL_Rect& r : redrawn_) painted += area(r);
+    // Small differences (a clock, a count) are cheaper to repaint at each start than to keep.
+    if (!began_from_kept_ || painted > static_cast<long>(out_w_) * out_h_ / 16) keep_first_frame();
+  }
 
   if (kept) {
     SDL_SetRenderTarget(r_, nullptr);
@@ -135,7 +147,7 @@ void Canvas::draw(Control& root, const Control* focused) {
   }
   last_.swap(items_);
   last_index_.clear();
-  for (size_t i = 0; i < last_.size(); ++i) last_index_[last_[i].control] = i;
+  for (size_t i = 0; i < last_.size(); ++i) last_index_[last_[i].id] = i;
   texts_.end_frame();
   texts_.stop_keeping();  // only the first frame's texts are worth keeping for the next start
   pictures_.end_frame();
@@ -143,7 +155,7 @@ void Canvas::draw(Control& root, const Control* focused) {
 
 // ---- What the frame shows ------------------------------------------------------------------
 
-void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha) {
+void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha, uint64_t id) {
   if (c.is_template) return;
   alpha *= std::clamp(c.group.alpha, 0.0f, 1.0f);
   if (alpha <= 0) return;
@@ -180,6 +192,7 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha) {
   }
   for (size_t i = first; i < items_.size(); ++i) {
     Item& it = items_[i];
+    it.id = id;
     it.clips = clipping_;
     it.clip = clip_;
     if (clipping_) it.look = Hash().add(it.look).add(clip_).h;
@@ -194,10 +207,11 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha) {
     clipping_ = true;
     clip_ = inner;
   }
+  uint64_t n = 0;
   for (auto& child : c.children()) {
     const Control& k = *child;
     collect(*child, x + k.pos.x * ws.x, y + k.pos.y * ws.y, {ws.x * k.scale.x, ws.y * k.scale.y, ws.z * k.scale.z},
-            alpha);
+            alpha, Hash().add(id).add(++n).h);
   }
   clipping_ = was_clipping;
   clip_ = outer;
@@ -224,7 +238,8 @@ void Canvas::add_picture(const Control& c, const std::string& name, const SDL_Re
   it.fill = fill;
   it.look = Hash()
                 .add(std::hash<std::string>()(name))
-                .add(reinterpret_cast<uintptr_t>(it.picture))
+                .add(static_cast<uint64_t>(it.picture->want_w))
+                .add(static_cast<uint64_t>(it.picture->want_h))
                 .add(it.rect)
                 .add(static_cast<uint64_t>(box.w))
                 .add(tint)
@@ -293,10 +308,11 @@ void Canvas::cull() {
     if (it.culled) continue;
     if (it.type == Item::Type::Picture) {
       PictureCache::Picture& p = *it.picture;
-      if (!pictures_.ready(p)) {
+      if (!pictures_.known(p)) {
         it.type = Item::Type::Placeholder;
         continue;
       }
+      it.look = Hash().add(it.look).add(p.content).h;
       it.sized = p.want_w > 0;
       it.src = it.sized ? SDL_Rect{0, 0, std::min(it.rect.w, p.w), std::min(it.rect.h, p.h)}
                         : SDL_Rect{0, 0, std::max(1, static_cast<int>(std::lround(p.w * it.fill))), p.h};
@@ -326,7 +342,7 @@ void Canvas::find_changes() {
   std::vector<bool> matched(last_.size(), false);
   size_t order = 0;  // the unchanged must keep their drawing order too
   for (const Item& it : items_) {
-    auto found = last_index_.find(it.control);
+    auto found = last_index_.find(it.id);
     if (found == last_index_.end()) {
       dirty_.push_back(seen(it));
       continue;
@@ -349,6 +365,74 @@ void Canvas::find_changes() {
   }
   merge_regions(dirty_);
   redrawn_ = dirty_;
+}
+
+// ---- The first frame, kept for the next start -----------------------------------------------
+
+namespace {
+// One drawn thing of a kept frame: what find_changes compares.
+struct Kept {
+  uint64_t id, look;
+  int32_t x, y, w, h;
+  uint32_t culled, spare;
+};
+static_assert(sizeof(Kept) == 40);
+}  // namespace
+
+uint8_t* Canvas::surface_pixels() const {
+  const SDL_Surface* s = frame_surface_;
+  const bool usable = s && s->w == out_w_ && s->h == out_h_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                      !SDL_MUSTLOCK(s);
+  return usable ? static_cast<uint8_t*>(s->pixels) : nullptr;
+}
+
+uint64_t Canvas::frame_identity() const {
+  return picture_key("frame\n" + fonts_.identity(), out_w_, out_h_);
+}
+
+bool Canvas::begin_from_kept_frame() {
+  std::string list;
+  bool ok = false;
+  if (uint8_t* px = surface_pixels()) {
+    ok = store_.find_frame(out_w_, out_h_, frame_identity(), px, frame_surface_->pitch, list);
+  } else if (own_target_ && target_) {
+    std::vector<uint8_t> px(static_cast<size_t>(out_w_) * out_h_ * 4);
+    ok = store_.find_frame(out_w_, out_h_, frame_identity(), px.data(), out_w_ * 4, list) &&
+         SDL_UpdateTexture(target_, nullptr, px.data(), out_w_ * 4) == 0;
+  }
+  if (!ok || list.empty() || list.size() % sizeof(Kept) != 0) return false;
+  last_.assign(list.size() / sizeof(Kept), Item{});
+  last_index_.clear();
+  for (size_t i = 0; i < last_.size(); ++i) {
+    Kept k;
+    std::memcpy(&k, list.data() + i * sizeof(Kept), sizeof k);
+    last_[i].id = k.id;
+    last_[i].look = k.look;
+    last_[i].rect = {k.x, k.y, k.w, k.h};
+    last_[i].culled = k.culled != 0;
+    last_index_[k.id] = i;
+  }
+  full_ = false;
+  return true;
+}
+
+void Canvas::keep_first_frame() {
+  if (store_.dir().empty()) return;
+  std::string list(items_.size() * sizeof(Kept), '\0');
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const SDL_Rect r = seen(items_[i]);
+    const Kept k{.id = items_[i].id, .look = items_[i].look, .x = r.x, .y = r.y, .w = r.w, .h = r.h,
+                 .culled = items_[i].culled ? 1u : 0u, .spare = 0};
+    std::memcpy(list.data() + i * sizeof(Kept), &k, sizeof k);
+  }
+  SDL_RenderFlush(r_);  // queued drawing reaches the pixels first
+  if (uint8_t* px = surface_pixels()) {
+    store_.keep_frame(out_w_, out_h_, frame_identity(), px, frame_surface_->pitch, list);
+  } else if (own_target_ && target_) {
+    std::vector<uint8_t> px(static_cast<size_t>(out_w_) * out_h_ * 4);
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), out_w_ * 4) == 0)
+      store_.keep_frame(out_w_, out_h_, frame_identity(), px.data(), out_w_ * 4, list);
+  }
 }
 
 // ---- Painting ------------------------------------------------------------------------------
@@ -409,6 +493,12 @@ void Canvas::paint(const Item& it) {
     }
     case Item::Type::Picture:
     case Item::Type::Text: {
+      if (it.type == Item::Type::Picture && !pictures_.ready(*it.picture)) {
+        const SDL_FRect f{static_cast<float>(it.rect.x), static_cast<float>(it.rect.y), static_cast<float>(it.rect.w),
+                          static_cast<float>(it.rect.h)};
+        draw_placeholder(r_, f, it.color.a / 255.0f);
+        break;
+      }
       SDL_Texture* t = it.type == Item::Type::Text ? it.tex : it.picture->tex;
       if (!t) break;
       SDL_SetTextureBlendMode(t, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

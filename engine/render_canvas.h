@@ -7,7 +7,10 @@
 // texture of its own) and the list of what it drew; the next frame repaints only the regions
 // where a drawn thing appeared, went, moved or changed, each clipped to its region and started
 // at the topmost opaque thing that covers the whole region. Anything hidden under an opaque
-// thing is neither drawn nor rasterised.
+// thing is neither drawn nor rasterised, and a picture is read only when a region needs it.
+//
+// A start begins from the first frame the last start drew (kept in the picture cache with its
+// list), so the first frame repaints only what differs from it.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "engine/text_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace lv {
@@ -41,12 +45,17 @@ class Canvas {
   // Keeps the frame in a texture of the canvas's own and copies it to the renderer's output on
   // every draw (a window's back buffer does not keep the last frame).
   void keep_frame_in_texture() { own_target_ = true; }
+  // The canvas draws straight into `s` (a software renderer's surface), so a kept first frame
+  // can be read into it.
+  void frame_in_surface(SDL_Surface* s) { frame_surface_ = s; }
   // Draws a frame (without presenting it). `focused` input fields show a caret.
   void draw(Control& root, const Control* focused = nullptr);
   // The next draw repaints the whole output (its kept frame was lost).
   void redraw_all() { full_ = true; }
   // The regions the last draw repainted, in output pixels.
   const std::vector<SDL_Rect>& redrawn() const { return redrawn_; }
+  // Whether the first frame began from the one the last start kept.
+  bool began_from_kept_frame() const { return began_from_kept_; }
 
   int text_renders() const { return texts_.renders(); }
   int pictures_loaded() const { return pictures_.loaded(); }
@@ -55,6 +64,7 @@ class Canvas {
   struct Item {
     enum class Type : uint8_t { Fill, Rounded, Picture, Placeholder, Text };
     const Control* control = nullptr;
+    uint64_t id = 0;  // the control's place in the tree: the same from frame to frame and run to run
     Type type = Type::Fill;
     bool opaque = false;  // covers its rect (pictures: known once rasterised)
     bool culled = false;  // under an opaque item: not drawn
@@ -73,7 +83,7 @@ class Canvas {
   };
 
  private:
-  void collect(Control& c, float x, float y, Vec3 ws, float alpha);
+  void collect(Control& c, float x, float y, Vec3 ws, float alpha, uint64_t id);
   void add_picture(const Control& c, const std::string& name, const SDL_Rect& rect, SDL_Color tint, float fill,
                    uint8_t flip);
   void add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha);
@@ -82,6 +92,10 @@ class Canvas {
   void repaint(const SDL_Rect& region);
   void paint(const Item& item);
   bool ensure_target();
+  uint8_t* surface_pixels() const;  // the frame's pixels when drawn straight into a surface
+  uint64_t frame_identity() const;
+  bool begin_from_kept_frame();
+  void keep_first_frame();
   SDL_Rect seen(const Item& it) const;  // its rect within its clip
 
   bool clipping_ = false;  // while collecting: inside a scroll view
@@ -90,6 +104,7 @@ class Canvas {
   SDL_Renderer* r_;
   FontSet& fonts_;
   PictureCache pictures_;
+  const PictureStore& store_;
   TextCache texts_;
   int out_w_ = 1080, out_h_ = 1920;
   float scale_ = 1, off_x_ = 0, off_y_ = 0;
@@ -99,8 +114,11 @@ class Canvas {
   SDL_Texture* target_ = nullptr;
   int target_w_ = 0, target_h_ = 0;
   bool full_ = true;
+  SDL_Surface* frame_surface_ = nullptr;
+  uint64_t drawn_ = 0;  // frames drawn
+  bool began_from_kept_ = false;
   std::vector<Item> items_, last_;
-  std::unordered_map<const Control*, size_t> last_index_;
+  std::unordered_map<uint64_t, size_t> last_index_;
   std::vector<SDL_Rect> dirty_, redrawn_;
 };
 

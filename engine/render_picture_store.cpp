@@ -1,7 +1,6 @@
 #include "engine/render_picture_store.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "engine/image_codec.h"
 
 namespace lv {
 
@@ -77,10 +78,8 @@ bool write_all(int fd, const void* from, size_t n) {
 
 }  // namespace
 
-namespace {
-// This program and the libraries that draw for it: another build may rasterise differently, so
-// what an older one kept is not taken for its own.
-uint64_t program_identity() {
+// Another build may rasterise differently, so what an older one kept is not taken for its own.
+uint64_t build_identity() {
   static const uint64_t id = [] {
     std::string who = std::to_string(kVersion);
     struct stat st{};
@@ -90,17 +89,17 @@ uint64_t program_identity() {
     SDL_version v;
     SDL_GetVersion(&v);
     who += ":" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
-    for (const SDL_version* lib : {IMG_Linked_Version(), TTF_Linked_Version()})
-      who += ":" + std::to_string(lib->major) + "." + std::to_string(lib->minor) + "." + std::to_string(lib->patch);
+    const SDL_version* ttf = TTF_Linked_Version();
+    who += ":" + codec::built_version() + ":" + std::to_string(ttf->major) + "." + std::to_string(ttf->minor) + "." +
+           std::to_string(ttf->patch);
     return checksum(reinterpret_cast<const uint8_t*>(who.data()), who.size());
   }();
   return id;
 }
-}  // namespace
 
 uint64_t picture_key(const std::string& bytes, int w, int h) {
   uint64_t k = checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  return mix(mix(mix(k, static_cast<uint32_t>(w)), static_cast<uint32_t>(h)), program_identity());
+  return mix(mix(mix(k, static_cast<uint32_t>(w)), static_cast<uint32_t>(h)), build_identity());
 }
 
 std::string default_cache_dir() {
@@ -149,6 +148,24 @@ bool PictureStore::find(uint64_t key, const Into& into, const std::function<void
   return ok;
 }
 
+bool PictureStore::peek(uint64_t key, int& w, int& h, bool& opaque) const {
+  if (dir_.empty()) return false;
+  const int fd = ::open(file(key).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  Header hd{};
+  struct stat st{};
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
+                  std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w >= 1 &&
+                  hd.w <= kMaxSide && hd.h >= 1 && hd.h <= kMaxSide && hd.opaque <= 1 &&
+                  static_cast<uint64_t>(st.st_size) == sizeof hd + static_cast<uint64_t>(hd.w) * hd.h * 4;
+  ::close(fd);
+  if (!ok) return false;
+  w = static_cast<int>(hd.w);
+  h = static_cast<int>(hd.h);
+  opaque = hd.opaque == 1;
+  return true;
+}
+
 SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, bool& opaque) const {
   SDL_Texture* t = nullptr;
   auto into = [&](int w, int h, int& pitch) -> uint8_t* {
@@ -190,6 +207,90 @@ void PictureStore::keep(uint64_t key, SDL_Surface* s, bool opaque) const {
   hd.key = key;
   hd.sum = checksum(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size());
   const bool ok = write_all(fd, &hd, sizeof hd) && write_all(fd, pixels.data(), pixels.size());
+  if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
+}
+
+namespace {
+constexpr char kFrameMagic[4] = {'L', 'V', 'F', 'R'};
+constexpr uint32_t kFrameVersion = 1;
+constexpr uint32_t kMaxList = 16u << 20;
+
+struct FrameHeader {
+  char magic[4];
+  uint32_t version;
+  uint32_t w, h;
+  uint32_t list_bytes;
+  uint32_t spare;
+  uint64_t identity;
+  uint64_t sum;  // of the list, then the pixels row by row
+};
+static_assert(sizeof(FrameHeader) == 40);
+
+uint64_t frame_sum(const std::string& list, const uint8_t* pixels, size_t row, int h, int pitch) {
+  uint64_t sum = checksum(reinterpret_cast<const uint8_t*>(list.data()), list.size());
+  if (static_cast<size_t>(pitch) == row) return mix(sum, checksum(pixels, row * static_cast<size_t>(h)));
+  for (int y = 0; y < h; ++y) sum = mix(sum, checksum(pixels + static_cast<size_t>(pitch) * y, row));
+  return sum;
+}
+
+std::string frame_file(const std::string& dir, int w, int h) {
+  return dir + "/frame-" + std::to_string(w) + "x" + std::to_string(h) + ".lvf";
+}
+}  // namespace
+
+bool PictureStore::find_frame(int w, int h, uint64_t identity, uint8_t* pixels, int pitch, std::string& list) const {
+  if (dir_.empty() || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+  const std::string path = frame_file(dir_, w, h);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const size_t row = static_cast<size_t>(w) * 4;
+  FrameHeader hd{};
+  struct stat st{};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
+            std::memcmp(hd.magic, kFrameMagic, 4) == 0 && hd.version == kFrameVersion &&
+            hd.w == static_cast<uint32_t>(w) && hd.h == static_cast<uint32_t>(h) && hd.list_bytes <= kMaxList &&
+            static_cast<uint64_t>(st.st_size) == sizeof hd + hd.list_bytes + row * static_cast<uint64_t>(h);
+  const bool foreign = ok && hd.identity != identity;  // another build's: left for it to replace
+  ok = ok && !foreign;
+  if (ok) {
+    list.assign(hd.list_bytes, '\0');
+    ok = read_all(fd, list.data(), list.size());
+  }
+  if (ok && static_cast<size_t>(pitch) == row) {
+    ok = read_all(fd, pixels, row * static_cast<size_t>(h));
+  } else {
+    for (int y = 0; ok && y < h; ++y) ok = read_all(fd, pixels + static_cast<size_t>(pitch) * y, row);
+  }
+  ok = ok && frame_sum(list, pixels, row, h, pitch) == hd.sum;
+  ::close(fd);
+  if (!ok && !foreign) ::unlink(path.c_str());
+  if (!ok) list.clear();
+  return ok;
+}
+
+void PictureStore::keep_frame(int w, int h, uint64_t identity, const uint8_t* pixels, int pitch,
+                              const std::string& list) const {
+  if (dir_.empty() || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || list.size() > kMaxList) return;
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  const std::string path = frame_file(dir_, w, h);
+  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const size_t row = static_cast<size_t>(w) * 4;
+  FrameHeader hd{};
+  std::memcpy(hd.magic, kFrameMagic, 4);
+  hd.version = kFrameVersion;
+  hd.w = static_cast<uint32_t>(w);
+  hd.h = static_cast<uint32_t>(h);
+  hd.list_bytes = static_cast<uint32_t>(list.size());
+  hd.identity = identity;
+  hd.sum = frame_sum(list, pixels, row, h, pitch);
+  bool ok = write_all(fd, &hd, sizeof hd) && write_all(fd, list.data(), list.size());
+  if (static_cast<size_t>(pitch) == row)
+    ok = ok && write_all(fd, pixels, row * static_cast<size_t>(h));
+  else
+    for (int y = 0; ok && y < h; ++y) ok = write_all(fd, pixels + static_cast<size_t>(pitch) * y, row);
   if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
 }
 

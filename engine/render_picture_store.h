@@ -4,6 +4,9 @@
 // that drew it, so a second start decodes what the first one rasterised, and neither a changed
 // picture nor another build's drawing is mistaken for what this one would draw.
 // A damaged, truncated or foreign file is removed and the picture rasterised again.
+//
+// The first frame a start drew is kept too, with the list of what it was drawn from, so the
+// next start begins from it and repaints only what differs.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +32,15 @@ class PictureStore {
   SDL_Texture* find_texture(SDL_Renderer* r, uint64_t key, bool& opaque) const;
   // Keeps `s` under `key`; failures only cost the next start its time.
   void keep(uint64_t key, SDL_Surface* s, bool opaque) const;
+  // The size and opacity of what is kept for `key`, from its header alone (the pixels are
+  // checked when they are read); false when nothing usable is kept.
+  bool peek(uint64_t key, int& w, int& h, bool& opaque) const;
+
+  // A frame of w x h ARGB8888 pixels kept under `identity` (what drew it), read into `pixels`
+  // (rows `pitch` bytes apart) with the canvas's `list` of what it showed. False when none is
+  // kept, or it is damaged or another's; `pixels` may then hold anything.
+  bool find_frame(int w, int h, uint64_t identity, uint8_t* pixels, int pitch, std::string& list) const;
+  void keep_frame(int w, int h, uint64_t identity, const uint8_t* pixels, int pitch, const std::string& list) const;
 
  private:
   std::string file(uint64_t key) const;
@@ -37,6 +49,8 @@ class PictureStore {
 
 // The key of a picture file's bytes drawn at w x h.
 uint64_t picture_key(const std::string& bytes, int w, int h);
+// This program and the libraries that draw for it: what one build kept, another does not take.
+uint64_t build_identity();
 
 // The per-user cache folder: $XDG_CACHE_HOME/lumivar, else ~/.cache/lumivar, else "".
 std::string default_cache_dir();

@@ -1,7 +1,6 @@
 #include "engine/render_pictures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/image_codec.h"
 #include "engine/log.h"
 #include "engine/render_svg.h"
 
@@ -75,7 +75,7 @@ SDL_Surface* PictureSource::rasterise(const std::string& file, int w, int h) {
   const std::string& doc = fitted ? *fitted : text;
   SDL_Surface* s = nullptr;
   if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
-    s = fitted ? IMG_LoadSVG_RW(rw) : IMG_LoadSizedSVG_RW(rw, w, h);
+    s = fitted ? codec::load_svg(rw) : codec::load_sized_svg(rw, w, h);
     SDL_RWclose(rw);
   }
   if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -97,8 +97,8 @@ SDL_Surface* PictureSource::load(const std::string& name, int w, int h, bool& si
   SDL_Surface* s = nullptr;
   if (!file.empty()) {
     sized = ends_with(file, ".svg");
-    s = sized ? rasterise(file, w, h) : IMG_Load(file.c_str());
-    if (!s) why = std::string("cannot read ") + file + ": " + IMG_GetError();
+    s = sized ? rasterise(file, w, h) : codec::load(file);
+    if (!s) why = std::string("cannot read ") + file + ": " + codec::error();
   }
   if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -127,6 +127,23 @@ SDL_Texture* PictureSource::load_texture(SDL_Renderer* r, const std::string& nam
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
   SDL_FreeSurface(s);
   return t;
+}
+
+uint64_t PictureSource::content(const std::string& name, int w, int h) {
+  std::string why;
+  const std::string file = resolve(name, why);
+  if (file.empty()) return 0;
+  if (ends_with(file, ".svg")) return picture_key(svg_text(file), w, h);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  const auto when = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
+  return picture_key(file + ":" + std::to_string(size) + ":" + std::to_string(when), 0, 0);
+}
+
+bool PictureSource::peek(const std::string& name, int w, int h, int& tw, int& th, bool& opaque) {
+  std::string why;
+  const std::string file = resolve(name, why);
+  return !file.empty() && ends_with(file, ".svg") && store_.peek(picture_key(svg_text(file), w, h), tw, th, opaque);
 }
 
 bool fully_opaque(SDL_Surface* s) {
@@ -164,9 +181,21 @@ PictureCache::Picture& PictureCache::at(const std::string& name, int w, int h) {
   return it->second;
 }
 
+bool PictureCache::known(Picture& p) {
+  if (p.loaded) return p.tex != nullptr;
+  if (p.known) return true;
+  if (p.want_w > 0 && source_.peek(p.name, p.want_w, p.want_h, p.w, p.h, p.opaque)) {
+    p.known = true;
+    p.content = source_.content(p.name, p.want_w, p.want_h);
+    return true;
+  }
+  return ready(p);
+}
+
 bool PictureCache::ready(Picture& p) {
   if (p.loaded) return p.tex != nullptr;
-  p.loaded = true;
+  p.loaded = p.known = true;
+  p.content = source_.content(p.name, p.want_w, p.want_h);
   bool sized = false;
   p.tex = source_.load_texture(renderer_, p.name, p.want_w, p.want_h, sized, p.opaque);
   ++loaded_;

@@ -36,6 +36,11 @@ class PictureSource {
   // The same as a texture of `r`, with whether every pixel of it is opaque; a kept rasterisation
   // is read straight into the texture.
   SDL_Texture* load_texture(SDL_Renderer* r, const std::string& name, int w, int h, bool& sized, bool& opaque);
+  // What identifies the picture `name` drawn at w x h across runs (its file's bytes and the
+  // size), and whether it is kept rasterised: then its size and opacity come from the cache's
+  // header, and no pixel is read yet.
+  uint64_t content(const std::string& name, int w, int h);
+  bool peek(const std::string& name, int w, int h, int& tw, int& th, bool& opaque);
   int warnings() const { return static_cast<int>(warned_.size()); }
   const PictureStore& store() const { return store_; }
   int rasterised() const { return rasterised_; }  // SVGs rasterised, not found in the cache
@@ -61,6 +66,8 @@ class PictureCache {
     int w = 0, h = 0;            // the texture's size
     bool opaque = false;         // covers whatever lies under it
     bool loaded = false;
+    bool known = false;    // size and opacity known (from the cache), texture perhaps not read yet
+    uint64_t content = 0;  // the picture's bytes at this size
     uint64_t used = 0;
     std::string name;  // what it was asked for as
     int want_w = 0, want_h = 0;
@@ -76,6 +83,9 @@ class PictureCache {
   Picture& at(const std::string& name, int w, int h);
   // Rasterises (or decodes) the entry if that has not happened yet; false when there is no such picture.
   bool ready(Picture& p);
+  // Makes the entry's size, opacity and content known, reading only a kept header where one
+  // is kept (the pixels wait for ready()); false when there is no such picture.
+  bool known(Picture& p);
   // Lets go of the least recently drawn pictures beyond the budget.
   void end_frame();
   int loaded() const { return loaded_; }

@@ -21,7 +21,11 @@ struct Start {
 const char* kSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20"><rect width="40" height="20" fill="#204080"/><circle cx="20" cy="10" r="8" fill="#f0c020"/></svg>)";
 
+// A start that draws from its pictures: the first frame the last start kept is let go first.
 Start start(const lvtest::TempDir& dir) {
+  if (fs::exists(dir.path / "cache"))
+    for (auto& e : fs::recursive_directory_iterator(dir.path / "cache"))
+      if (e.path().extension() == ".lvf") fs::remove(e.path());
   Start s{lvtest::make_host(dir), {}};
   auto* c = lvtest::put(s.host->scene().root(), lv::Kind::Image, "pic", 0, 0, 300, 150);
   c->picture = "sign";
