@@ -1,11 +1,16 @@
 #include "engine/scene.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/rich_text.h"
 
@@ -32,27 +37,94 @@ struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The place in the files a message is about: file, JSON pointer and the control's path.
-struct Where {
-  std::string file;
-  std::string pointer;
-  std::string path;
+// The control path shown in messages, as links from a control up to the top of its file; the
+// text is made only when a message needs it.
+struct PathLink {
+  const PathLink* up = nullptr;
+  const Control* under = nullptr;     // at the top: the control the entry is added under
+  const std::string* whole = nullptr; // or a path kept as text
+  std::string_view name = {};         // this entry's name ("" shows as "?")
+  std::string_view prefab = {};       // the prefab whose body this is, if any
 
-  Where at(const std::string& key) const { return {file, pointer + "/" + escape(key), path}; }
-  Where at(size_t index) const { return {file, pointer + "/" + std::to_string(index), path}; }
+  void render(std::string& out) const {
+    if (whole) {
+      out += *whole;
+      return;
+    }
+    if (under) {
+      out += under->path();
+      return;
+    }
+    if (up) up->render(out);
+    out += '/';
+    if (name.empty()) out += '?';
+    else out += name;
+    if (!prefab.empty()) {
+      out += " (prefab ";
+      out += prefab;
+      out += ')';
+    }
+  }
+};
+
+// A place kept past the walk that found it (a prefab, a style, a behaviour to build later).
+struct Stored {
+  std::string file, pointer, path;
+};
+
+// The place in the files a message is about: file, JSON pointer and the control's path. A place
+// links to the one it lies in, so walking the files costs no strings; a message spells it out.
+// A place lives only as long as the places it was made from, so one kept later is Stored.
+struct Where {
+  const std::string* file = nullptr;
+  const Where* up = nullptr;            // the enclosing place, null at the top of a file
+  const std::string* base = nullptr;    // a stored place's pointer, when there is no `up`
+  std::string_view key = {};
+  size_t index = kNoIndex;
+  const PathLink* path = nullptr;
+
+  static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+
+  static Where top(const std::string& file) { return {.file = &file}; }
+  static Where of(const Stored& s, const PathLink* path) { return {.file = &s.file, .base = &s.pointer, .path = path}; }
+
+  Where at(std::string_view k) const { return {.file = file, .up = this, .key = k, .path = path}; }
+  Where at(size_t i) const { return {.file = file, .up = this, .index = i, .path = path}; }
+
+  std::string pointer() const {
+    std::string out;
+    pointer_into(out);
+    return out;
+  }
+  std::string path_text() const {
+    std::string out;
+    if (path) path->render(out);
+    return out;
+  }
+  Stored keep() const { return {*file, pointer(), path_text()}; }
+
   [[noreturn]] void fail(const std::string& what) const {
-    std::string m = file + ": " + (pointer.empty() ? "/" : pointer);
-    if (!path.empty()) m += " (" + path + ")";
+    const std::string p = pointer();
+    std::string m = *file + ": " + (p.empty() ? "/" : p);
+    if (path) m += " (" + path_text() + ")";
     throw LoadError(m + ": " + what);
   }
-  static std::string escape(const std::string& key) {
-    std::string out;
+
+ private:
+  void pointer_into(std::string& out) const {
+    if (up) up->pointer_into(out);
+    else if (base) out += *base;
+    if (!up) return;
+    out += '/';
+    if (index != kNoIndex) {
+      out += std::to_string(index);
+      return;
+    }
     for (char c : key) {
       if (c == '~') out += "~0";
       else if (c == '/') out += "~1";
       else out += c;
     }
-    return out;
   }
 };
 
@@ -72,9 +144,9 @@ bool boolean(const json& v, const Where& w) {
   return v.get<bool>();
 }
 
-std::string string(const json& v, const Where& w) {
+const std::string& string(const json& v, const Where& w) {
   if (!v.is_string()) w.fail("must be a string");
-  return v.get<std::string>();
+  return v.get_ref<const std::string&>();
 }
 
 Vec3 vec(const json& v, const Where& w, bool allow_scalar) {
@@ -91,7 +163,7 @@ Vec3 vec(const json& v, const Where& w, bool allow_scalar) {
 Color color(const json& v, const Where& w) {
   Color c;
   if (v.is_string()) {
-    if (!parse_hex_color(v.get<std::string>(), c)) w.fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!parse_hex_color(v.get_ref<const std::string&>(), c)) w.fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     return c;
   }
   if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
@@ -110,7 +182,7 @@ E choice(const json& v, const Where& w, std::initializer_list<std::pair<const ch
   std::string all;
   if (v.is_string())
     for (auto& [name, value] : options)
-      if (v.get<std::string>() == name) return value;
+      if (v.get_ref<const std::string&>() == name) return value;
   for (auto& [name, value] : options) all += (all.empty() ? "" : ", ") + quote(name);
   w.fail("must be one of " + all);
 }
@@ -208,15 +280,22 @@ const Property kProperties[] = {
      }},
 };
 
-const Property* property(const std::string& key) {
+const Property* property(std::string_view key) {
   for (auto& p : kProperties)
     if (key == p.key) return &p;
   return nullptr;
 }
 
 // Keys of a control entry that are not properties but shape the tree.
-const std::set<std::string> kStructural = {"kind", "name", "prefab", "style", "slot", "children",
-                                           "behaviours", "template", "parent", "override"};
+enum Structural { kKind, kName, kPrefab, kStyle, kSlot, kChildren, kBehaviours, kTemplate, kParent, kOverride, kStructuralKeys };
+constexpr std::string_view kStructuralNames[kStructuralKeys] = {"kind", "name", "prefab", "style", "slot", "children",
+                                                                 "behaviours", "template", "parent", "override"};
+
+int structural(std::string_view key) {
+  for (int i = 0; i < kStructuralKeys; ++i)
+    if (key == kStructuralNames[i]) return i;
+  return -1;
+}
 
 Kind kind_of(const json& v, const Where& w) {
   return choice<Kind>(v, w, {{"button", Kind::Button}, {"image", Kind::Image}, {"text", Kind::Text},
@@ -225,43 +304,141 @@ Kind kind_of(const json& v, const Where& w) {
 
 // ---- Reading files -----------------------------------------------------------------------
 
-// Parses JSON, refusing objects that repeat a key (the later one would silently win).
-json parse_strict(const std::string& text, const std::string& file) {
-  std::vector<std::set<std::string>> keys;
+// Builds the document while the parser reads it, noting the first key an object repeats (the
+// later one would silently win).
+class StrictDocument {
+ public:
+  json root;
   std::string repeated;
-  json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& parsed) {
-    if (ev == json::parse_event_t::object_start) {
-      keys.emplace_back();
-    } else if (ev == json::parse_event_t::object_end) {
-      if (!keys.empty()) keys.pop_back();
-    } else if (ev == json::parse_event_t::key && !keys.empty()) {
-      if (!keys.back().insert(parsed.get<std::string>()).second && repeated.empty())
-        repeated = parsed.get<std::string>();
+  std::string error;
+
+  bool null() { return put(json(nullptr)); }
+  bool boolean(bool v) { return put(json(v)); }
+  bool number_integer(json::number_integer_t v) { return put(json(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return put(json(v)); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return put(json(v)); }
+  bool string(json::string_t& v) { return put(json(std::move(v))); }
+  bool binary(json::binary_t& v) { return put(json::binary(std::move(v))); }
+  bool start_object(std::size_t) { return open(json::value_t::object); }
+  bool start_array(std::size_t) { return open(json::value_t::array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(json::string_t& k) {
+    json& object = *open_.back();
+    if (auto it = object.find(k); it != object.end()) {
+      if (repeated.empty()) repeated = k;
+      next_ = &*it;
+    } else {
+      next_ = &object[std::move(k)];
     }
     return true;
-  };
-  json doc;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    error = e.what();
+    return false;
+  }
+
+ private:
+  std::vector<json*> open_;  // the arrays and objects being filled, innermost last
+  json* next_ = nullptr;     // the member the last key named
+
+  json* place(json&& v) {
+    if (open_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    json& into = *open_.back();
+    if (into.is_array()) {
+      auto& items = into.get_ref<json::array_t&>();
+      items.push_back(std::move(v));
+      return &items.back();
+    }
+    *next_ = std::move(v);
+    return next_;
+  }
+  bool put(json&& v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(json::value_t t) {
+    open_.push_back(place(json(t)));
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+};
+
+// Parses JSON, refusing objects that repeat a key.
+json parse_strict(const std::string& text, const std::string& file) {
+  StrictDocument doc;
+  bool ok = false;
   try {
-    doc = json::parse(text, cb);
+    ok = json::sax_parse(text, &doc);
   } catch (const json::exception& e) {
-    std::string what = e.what();
+    doc.error = e.what();
+  }
+  if (!ok) {
+    std::string what = doc.error;
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     throw LoadError(file + ": " + what);
   }
-  if (!repeated.empty()) throw LoadError(file + ": the key " + quote(repeated) + " appears twice in one object");
-  return doc;
+  if (!doc.repeated.empty()) throw LoadError(file + ": the key " + quote(doc.repeated) + " appears twice in one object");
+  return std::move(doc.root);
 }
 
-struct Definition {  // a prefab or style, remembered with where it was written
-  json body;
-  Where where;
+// The file's path with every link and "." or ".." resolved, so one file is known by one name.
+std::string canonical_path(const std::string& path) {
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string out = real;
+    std::free(real);
+    return out;
+  }
+  std::error_code ec;
+  return fs::weakly_canonical(path, ec).string();
+}
+
+// The whole file `canon` (as `shown` in messages), refusing what is no plain file or too large.
+std::string read_scene_file(const std::string& canon, const std::string& shown) {
+  const auto cannot = [&] { return LoadError(shown + ": cannot read the scene file"); };
+  struct stat st {};
+  if (::stat(canon.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannot();
+  if (static_cast<uintmax_t>(st.st_size) > kMaxFileBytes) throw LoadError(shown + ": the scene file is larger than 16 MiB");
+  const int fd = ::open(canon.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw cannot();
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (true) {
+    if (got == text.size()) text.resize(got + 4096);  // the file may have grown since
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      throw cannot();
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+    if (got > kMaxFileBytes) {
+      ::close(fd);
+      throw LoadError(shown + ": the scene file is larger than 16 MiB");
+    }
+  }
+  ::close(fd);
+  text.resize(got);
+  return text;
+}
+
+struct Definition {  // a prefab or style: its body in the files, and where it was written
+  const json* body;
+  Stored where;
 };
 
 struct Pending {  // a behaviour to build once every control exists
   Control* owner;
   std::string type;
   json params;
-  Where where;
+  Stored where;
 };
 
 class Loader {
@@ -284,16 +461,15 @@ class Loader {
   };
 
   const BehaviourRegistry& registry_;
-  std::vector<File> files_;
-  std::map<std::string, Definition> prefabs_, styles_;
-  std::map<std::string, std::string> slot_owner_[4];  // slot key -> where it was given
+  std::deque<File> files_;  // a deque: documents stay put while includes are read
+  std::map<std::string, Definition, std::less<>> prefabs_, styles_;
+  std::vector<std::string> slot_owner_[4];  // where each filled slot was given
   std::vector<Pending> pending_;
-  std::vector<std::string> expanding_;  // prefabs being expanded, to catch cycles
+  std::vector<std::string_view> expanding_;  // prefabs being expanded, to catch cycles
 
   // Phase one: every file in include order, with its prefabs and styles, before any control.
   void read(const std::string& path, std::vector<std::string> chain) {
-    std::error_code ec;
-    const std::string canon = fs::weakly_canonical(path, ec).string();
+    const std::string canon = canonical_path(path);
     for (auto& c : chain)
       if (c == canon) {
         std::string cycle;
@@ -304,43 +480,38 @@ class Loader {
       if (f.path == canon) throw LoadError(path + ": included more than once");
     chain.push_back(canon);
 
-    const auto size = fs::file_size(canon, ec);
-    if (ec) throw LoadError(path + ": cannot read the scene file");
-    if (size > kMaxFileBytes) throw LoadError(path + ": the scene file is larger than 16 MiB");
-    std::ifstream in(canon, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!in && !in.eof()) throw LoadError(path + ": cannot read the scene file");
-
-    files_.push_back({canon, parse_strict(ss.str(), path)});
-    const Where top{path, "", ""};
-    const json doc = files_.back().doc;  // a copy: reading includes grows files_
+    const std::string text = read_scene_file(canon, path);
+    files_.push_back({canon, parse_strict(text, path)});
+    const Where top = Where::top(path);
+    const json& doc = files_.back().doc;
     if (!doc.is_object()) top.fail("a scene file is one JSON object");
-    for (auto& [key, value] : doc.items()) {
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+      const std::string& key = it.key();
       if (key != "include" && key != "prefabs" && key != "styles" && key != "controls")
         top.at(key).fail("unknown key " + quote(key) + " (a scene file has include, prefabs, styles, controls)");
     }
     for (const char* table : {"prefabs", "styles"}) {
-      if (!doc.contains(table)) continue;
+      const auto entries = doc.find(table);
+      if (entries == doc.end()) continue;
       const Where w = top.at(table);
-      if (!doc[table].is_object()) w.fail("must be an object of named entries");
-      const bool prefabs = std::string(table) == "prefabs";
+      if (!entries->is_object()) w.fail("must be an object of named entries");
+      const bool prefabs = std::string_view(table) == "prefabs";
       auto& into = prefabs ? prefabs_ : styles_;
-      for (auto& [name, body] : doc[table].items()) {
+      for (auto it = entries->begin(); it != entries->end(); ++it) {
+        const std::string& name = it.key();
         const Where at = w.at(name);
-        if (!body.is_object()) at.fail("must be an object");
-        if (into.count(name))
+        if (!it->is_object()) at.fail("must be an object");
+        if (auto had = into.find(name); had != into.end())
           at.fail(std::string(prefabs ? "prefab " : "style ") + quote(name) + " is already defined in " +
-                  into.at(name).where.file);
-        into.emplace(name, Definition{body, at});
+                  had->second.where.file);
+        into.emplace(name, Definition{&*it, at.keep()});
       }
     }
-    if (doc.contains("include")) {
+    if (const auto inc = doc.find("include"); inc != doc.end()) {
       const Where w = top.at("include");
-      const json& inc = doc["include"];
-      if (!inc.is_array()) w.fail("must be a list of file names");
-      for (size_t i = 0; i < inc.size(); ++i) {
-        const std::string name = string(inc[i], w.at(i));
+      if (!inc->is_array()) w.fail("must be a list of file names");
+      for (size_t i = 0; i < inc->size(); ++i) {
+        const std::string& name = string((*inc)[i], w.at(i));
         const fs::path next = fs::path(name).is_absolute() ? fs::path(name) : fs::path(canon).parent_path() / name;
         read(next.string(), chain);
       }
@@ -349,18 +520,19 @@ class Loader {
 
   // Phase two: the file's controls, each under the root or under its named parent.
   void build_file(const File& f) {
-    const Where top{f.path, "", ""};
-    if (!f.doc.contains("controls")) return;
-    const json& list = f.doc["controls"];
+    const Where top = Where::top(f.path);
+    const auto list = f.doc.find("controls");
+    if (list == f.doc.end()) return;
     const Where w = top.at("controls");
-    if (!list.is_array()) w.fail("must be a list of controls");
-    for (size_t i = 0; i < list.size(); ++i) {
+    if (!list->is_array()) w.fail("must be a list of controls");
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json& entry = (*list)[i];
       const Where at = w.at(i);
-      if (!list[i].is_object()) at.fail("a control is a JSON object");
+      if (!entry.is_object()) at.fail("a control is a JSON object");
       Control* parent = root_.get();
-      if (list[i].contains("parent")) parent = resolve_parent(list[i]["parent"], at.at("parent"));
-      auto c = build(list[i], at, parent->path(), 0);
-      parent->add_child(std::move(c));
+      if (const auto p = entry.find("parent"); p != entry.end()) parent = resolve_parent(*p, at.at("parent"));
+      const PathLink under{.under = parent};
+      parent->add_child(build(entry, at, &under, 0));
     }
   }
 
@@ -371,10 +543,11 @@ class Loader {
         w.fail("no control fills that slot (yet: a parent must be declared before what attaches to it)");
       return slots_[array][n];
     }
-    const std::string name = string(v, w);
+    const std::string& name = string(v, w);
     if (name.empty()) w.fail("names no control");
     if (name.find('/') == std::string::npos) {
-      auto all = named(root_.get(), name);
+      std::vector<Control*> all;
+      named(root_.get(), name, all);
       if (all.size() > 1) w.fail("parent " + quote(name) + " names " + std::to_string(all.size()) +
                                  " controls; give a path \"a/b\" or a slot");
       if (all.empty()) w.fail("unknown parent " + quote(name) + " (a parent must be declared before what attaches to it)");
@@ -384,116 +557,143 @@ class Loader {
     w.fail("unknown parent " + quote(name) + " (a parent must be declared before what attaches to it)");
   }
 
-  static std::vector<Control*> named(Control* c, const std::string& name) {
-    std::vector<Control*> out;
+  static void named(Control* c, const std::string& name, std::vector<Control*>& out) {
     if (c->name == name) out.push_back(c);
-    for (auto& ch : c->children())
-      for (Control* f : named(ch.get(), name)) out.push_back(f);
-    return out;
+    for (auto& ch : c->children()) named(ch.get(), name, out);
   }
 
   static std::pair<int, int> slot_ref(const json& v, const Where& w) {
     if (!v.is_object() || v.size() != 1) w.fail("a slot is {\"button\"|\"image\"|\"text\"|\"container\": n}");
-    auto it = v.begin();
+    return slot_entry(v.begin().key(), v.begin().value(), w);
+  }
+
+  // One `kind: n` of a slot object at `w`.
+  static std::pair<int, int> slot_entry(const std::string& key, const json& value, const Where& w) {
     static const char* names[4] = {"button", "image", "text", "container"};
     for (int a = 0; a < 4; ++a)
-      if (it.key() == names[a]) {
-        const Where at = w.at(it.key());
-        if (!it.value().is_number_integer()) at.fail("a slot number is a whole number");
-        const auto n = it.value().get<long long>();
+      if (key == names[a]) {
+        const Where at = w.at(key);
+        if (!value.is_number_integer()) at.fail("a slot number is a whole number");
+        const auto n = value.get<long long>();
         if (n < 0 || n > kMaxSlot) at.fail("slot numbers run from 0 to " + std::to_string(kMaxSlot));
         return {a, static_cast<int>(n)};
       }
-    w.at(it.key()).fail("unknown slot kind " + quote(it.key()) + " (button, image, text or container)");
+    w.at(key).fail("unknown slot kind " + quote(key) + " (button, image, text or container)");
   }
 
-  void apply_property(Control& c, const std::string& key, const json& v, const Where& w) {
-    const Property* p = property(key);
-    if (!p) w.fail("unknown property " + quote(key));
+  static void apply_property(Control& c, const Property* p, std::string_view key, const json& v, const Where& w) {
+    if (!p) w.fail("unknown property " + quote(std::string(key)));
     if (!(p->kinds & (1u << static_cast<int>(c.kind))))
-      w.fail("property " + quote(key) + " does not apply to a " + kind_name(c.kind));
+      w.fail("property " + quote(std::string(key)) + " does not apply to a " + kind_name(c.kind));
     p->set(c, v, w);
   }
+  static void apply_property(Control& c, const std::string& key, const json& v, const Where& w) {
+    apply_property(c, property(key), key, v, w);
+  }
 
-  void apply_styles(Control& c, const json& v, const Where& w, std::vector<std::string>& seen) {
-    std::vector<std::string> names;
-    if (v.is_string()) {
-      names.push_back(v.get<std::string>());
-    } else if (v.is_array()) {
-      for (size_t i = 0; i < v.size(); ++i) names.push_back(string(v[i], w.at(i)));
+  void apply_styles(Control& c, const json& v, const Where& w, std::vector<std::string_view>& seen) {
+    if (v.is_array()) {
+      for (size_t i = 0; i < v.size(); ++i) string(v[i], w.at(i));  // every name checked before any is applied
+      for (size_t i = 0; i < v.size(); ++i) apply_style(c, v[i].get_ref<const std::string&>(), w, seen);
+    } else if (v.is_string()) {
+      apply_style(c, v.get_ref<const std::string&>(), w, seen);
     } else {
       w.fail("must name a style or list styles");
     }
-    for (auto& name : names) {
-      auto it = styles_.find(name);
-      if (it == styles_.end()) w.fail("unknown style " + quote(name));
-      for (auto& s : seen)
-        if (s == name) w.fail("style " + quote(name) + " includes itself");
-      seen.push_back(name);
-      const Where sw{it->second.where.file, it->second.where.pointer, w.path};
-      const json& body = it->second.body;
-      if (body.contains("style")) apply_styles(c, body["style"], sw.at("style"), seen);
-      for (auto& [key, value] : body.items())
-        if (key != "style") apply_property(c, key, value, sw.at(key));
-      seen.pop_back();
-    }
   }
 
-  // `shown_as` names a prefab's body in messages after the control that uses it.
-  std::unique_ptr<Control> build(const json& node, const Where& where, const std::string& parent_path, int depth,
-                                 const std::string& shown_as = {}) {
+  void apply_style(Control& c, const std::string& name, const Where& w, std::vector<std::string_view>& seen) {
+    auto it = styles_.find(name);
+    if (it == styles_.end()) w.fail("unknown style " + quote(name));
+    for (auto& s : seen)
+      if (s == name) w.fail("style " + quote(name) + " includes itself");
+    seen.push_back(name);
+    const Where sw = Where::of(it->second.where, w.path);
+    const json& body = *it->second.body;
+    if (const auto inner = body.find("style"); inner != body.end()) apply_styles(c, *inner, sw.at("style"), seen);
+    for (auto p = body.begin(); p != body.end(); ++p)
+      if (p.key() != "style") apply_property(c, p.key(), p.value(), sw.at(p.key()));
+    seen.pop_back();
+  }
+
+  // `used_as` and `prefab_of`: for a prefab's body, the name of the control that uses it and
+  // the prefab's name, which messages show for it.
+  std::unique_ptr<Control> build(const json& node, const Where& where, const PathLink* parent, int depth,
+                                 std::string_view used_as = {}, std::string_view prefab_of = {}) {
     if (!node.is_object()) where.fail("a control is a JSON object");
     if (depth > kMaxDepth) where.fail("controls nest deeper than " + std::to_string(kMaxDepth));
 
-    std::string name;
-    if (node.contains("name")) name = string(node["name"], where.at("name"));
+    // One look at every key: the ones that shape the tree, and the properties in key order.
+    const json* keys[kStructuralKeys] = {};
+    struct Given {
+      const std::string* key;
+      const json* value;
+      const Property* property;
+    };
+    Given given[std::size(kProperties)];
+    size_t n_given = 0;
+    const std::string* unknown = nullptr;
+    bool shown = false;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& key = it.key();
+      if (const int k = structural(key); k >= 0) {
+        keys[k] = &it.value();
+      } else if (const Property* p = property(key)) {
+        given[n_given++] = {&key, &it.value(), p};
+        if (key == "shown") shown = true;
+      } else if (!unknown) {
+        unknown = &key;
+      }
+    }
+
+    std::string_view name;
+    if (keys[kName]) name = string(*keys[kName], where.at("name"));
+    const PathLink link{.up = parent, .name = prefab_of.empty() ? name : used_as, .prefab = prefab_of};
     Where w = where;
-    w.path = parent_path + "/" + (!shown_as.empty() ? shown_as : name.empty() ? std::string("?") : name);
+    w.path = &link;
 
     std::unique_ptr<Control> c;
-    if (node.contains("prefab")) {
+    if (keys[kPrefab]) {
       const Where pw = w.at("prefab");
-      const std::string pname = string(node["prefab"], pw);
+      const std::string& pname = string(*keys[kPrefab], pw);
       auto it = prefabs_.find(pname);
       if (it == prefabs_.end()) pw.fail("unknown prefab " + quote(pname));
       for (auto& e : expanding_)
         if (e == pname) pw.fail("prefab " + quote(pname) + " contains itself");
       expanding_.push_back(pname);
-      c = build(it->second.body, it->second.where, parent_path, depth + 1,
-                (name.empty() ? std::string("?") : name) + " (prefab " + pname + ")");
+      c = build(*it->second.body, Where::of(it->second.where, nullptr), parent, depth + 1, name, pname);
       expanding_.pop_back();
-      if (node.contains("kind") && kind_of(node["kind"], w.at("kind")) != c->kind)
+      if (keys[kKind] && kind_of(*keys[kKind], w.at("kind")) != c->kind)
         w.at("kind").fail("prefab " + quote(pname) + " is a " + kind_name(c->kind));
     } else {
-      if (!node.contains("kind")) w.fail("missing \"kind\" (button, image, text, input or container)");
-      c = std::make_unique<Control>(kind_of(node["kind"], w.at("kind")));
+      if (!keys[kKind]) w.fail("missing \"kind\" (button, image, text, input or container)");
+      c = std::make_unique<Control>(kind_of(*keys[kKind], w.at("kind")));
     }
-    if (!name.empty() || !node.contains("prefab")) c->name = name;
+    if (!name.empty() || !keys[kPrefab]) c->name = name;
 
-    for (auto& [key, value] : node.items())
-      if (!kStructural.count(key) && !property(key)) w.at(key).fail("unknown property " + quote(key));
-    if (node.contains("shown"))
+    if (unknown) w.at(*unknown).fail("unknown property " + quote(*unknown));
+    if (shown)
       for (const char* k : {"alpha", "interactable", "blocks"})
         if (node.contains(k)) w.at(k).fail("give either \"shown\" or alpha/interactable/blocks, not both");
 
-    if (node.contains("style")) {
-      std::vector<std::string> seen;
-      apply_styles(*c, node["style"], w.at("style"), seen);
+    if (keys[kStyle]) {
+      std::vector<std::string_view> seen;
+      apply_styles(*c, *keys[kStyle], w.at("style"), seen);
     }
-    for (auto& [key, value] : node.items())
-      if (!kStructural.count(key)) apply_property(*c, key, value, w.at(key));
-    if (node.contains("template")) c->is_template = boolean(node["template"], w.at("template"));
-    if (node.contains("parent") && depth > 0) w.at("parent").fail("only a top-level control of a file names a parent");
+    for (size_t i = 0; i < n_given; ++i)
+      apply_property(*c, given[i].property, *given[i].key, *given[i].value, w.at(*given[i].key));
+    if (keys[kTemplate]) c->is_template = boolean(*keys[kTemplate], w.at("template"));
+    if (keys[kParent] && depth > 0) w.at("parent").fail("only a top-level control of a file names a parent");
 
-    if (node.contains("slot")) claim_slots(*c, node["slot"], w.at("slot"));
-    if (node.contains("behaviours")) queue_behaviours(*c, node["behaviours"], w.at("behaviours"));
-    if (node.contains("children")) {
+    if (keys[kSlot]) claim_slots(*c, *keys[kSlot], w.at("slot"));
+    if (keys[kBehaviours]) queue_behaviours(*c, *keys[kBehaviours], w.at("behaviours"));
+    if (keys[kChildren]) {
       const Where cw = w.at("children");
-      const json& kids = node["children"];
+      const json& kids = *keys[kChildren];
       if (!kids.is_array()) cw.fail("must be a list of controls");
-      for (size_t i = 0; i < kids.size(); ++i) c->add_child(build(kids[i], cw.at(i), w.path, depth + 1));
+      for (size_t i = 0; i < kids.size(); ++i) c->add_child(build(kids[i], cw.at(i), &link, depth + 1));
     }
-    if (node.contains("override")) apply_overrides(*c, node["override"], w.at("override"));
+    if (keys[kOverride]) apply_overrides(*c, *keys[kOverride], w.at("override"));
     return c;
   }
 
@@ -501,37 +701,43 @@ class Loader {
   // controls inside this one, so copies of a prefab can differ.
   void apply_overrides(Control& c, const json& v, const Where& w) {
     if (!v.is_object()) w.fail("must map names inside the control to properties");
-    for (auto& [path, props] : v.items()) {
+    for (auto entry = v.begin(); entry != v.end(); ++entry) {
+      const std::string& path = entry.key();
+      const json& props = entry.value();
       const Where at = w.at(path);
       Control* target = nullptr;
       for (auto& child : c.children())
         if ((target = child->find_path(path))) break;
       if (!target) at.fail("no control " + quote(path) + " inside this one");
       if (!props.is_object()) at.fail("must be an object of properties");
-      if (props.contains("style")) {
-        std::vector<std::string> seen;
-        apply_styles(*target, props["style"], at.at("style"), seen);
+      if (const auto style = props.find("style"); style != props.end()) {
+        std::vector<std::string_view> seen;
+        apply_styles(*target, *style, at.at("style"), seen);
       }
-      for (auto& [key, value] : props.items())
-        if (key != "style") apply_property(*target, key, value, at.at(key));
+      for (auto p = props.begin(); p != props.end(); ++p)
+        if (p.key() != "style") apply_property(*target, p.key(), p.value(), at.at(p.key()));
     }
   }
 
   void claim_slots(Control& c, const json& v, const Where& w) {
     if (!v.is_object() || v.empty()) w.fail("a slot is {\"button\"|\"image\"|\"text\"|\"container\": n}");
-    for (auto& [key, value] : v.items()) {
-      json one = json::object();
-      one[key] = value;
-      auto [array, n] = slot_ref(one, w);
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& key = it.key();
+      auto [array, n] = slot_entry(key, it.value(), w);
       const Where at = w.at(key);
       static const unsigned fits[4] = {kButton, kImage, kTextual, kAny};
       if (!(fits[array] & (1u << static_cast<int>(c.kind))))
         at.fail(std::string("a ") + kind_name(c.kind) + " cannot fill a " + key + " slot");
-      const std::string here = at.file + ": " + at.pointer;
-      auto [it, fresh] = slot_owner_[array].emplace(std::to_string(n), here);
-      if (!fresh) at.fail(key + " slot " + std::to_string(n) + " is already filled at " + it->second);
-      if (static_cast<int>(slots_[array].size()) <= n) slots_[array].resize(n + 1, nullptr);
-      slots_[array][n] = &c;
+      auto& slots = slots_[array];
+      auto& owners = slot_owner_[array];
+      if (n < static_cast<int>(slots.size()) && slots[n])
+        at.fail(key + " slot " + std::to_string(n) + " is already filled at " + owners[n]);
+      if (static_cast<int>(slots.size()) <= n) {
+        slots.resize(n + 1, nullptr);
+        owners.resize(n + 1);
+      }
+      slots[n] = &c;
+      owners[n] = *at.file + ": " + at.pointer();
     }
   }
 
@@ -540,20 +746,22 @@ class Loader {
     for (size_t i = 0; i < v.size(); ++i) {
       const Where at = w.at(i);
       if (v[i].is_string()) {
-        pending_.push_back({&c, v[i].get<std::string>(), json::object(), at});
+        pending_.push_back({&c, v[i].get<std::string>(), json::object(), at.keep()});
         continue;
       }
       if (!v[i].is_object() || !v[i].contains("type")) at.fail("a behaviour is a name or {\"type\": name, ...}");
       json params = v[i];
       const std::string type = string(params["type"], at.at("type"));
       params.erase("type");
-      pending_.push_back({&c, type, params, at});
+      pending_.push_back({&c, type, std::move(params), at.keep()});
     }
   }
 
   void build_behaviour(const Pending& p) {
+    const PathLink kept{.whole = &p.where.path};
+    const Where where = Where::of(p.where, p.where.path.empty() ? nullptr : &kept);
     const BehaviourFactory* f = registry_.get(p.type);
-    if (!f) p.where.fail("unknown behaviour " + quote(p.type));
+    if (!f) where.fail("unknown behaviour " + quote(p.type));
     Control* owner = p.owner;
     Control* root = root_.get();
     auto find = [owner, root](const std::string& name) -> Control* {
@@ -568,7 +776,7 @@ class Loader {
       err = e.what();
       b.reset();
     }
-    if (!b) p.where.fail("behaviour " + quote(p.type) + ": " + (err.empty() ? "bad parameters" : err));
+    if (!b) where.fail("behaviour " + quote(p.type) + ": " + (err.empty() ? "bad parameters" : err));
     owner->add_behaviour(std::move(b));
   }
 };
