@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/host.h"
 
@@ -97,6 +100,32 @@ inline std::string differs_from_whole_repaint(lv::Host& host) {
   if (wrong == 0) return {};
   return std::to_string(wrong) + " wrong pixels, the first at (" + std::to_string(first % lv::kCanvasW) + ", " +
          std::to_string(first / lv::kCanvasW) + ")";
+}
+
+// A kept file damaged in place: the name of the harm, and the harm.
+using Damage = std::pair<const char*, std::function<void(const std::filesystem::path&)>>;
+
+// Bytes `bytes` written over a file at `at` (negative: from its end).
+inline std::function<void(const std::filesystem::path&)> overwrite(std::streamoff at, std::string bytes) {
+  return [at, bytes](const std::filesystem::path& f) {
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(at >= 0 ? at : static_cast<std::streamoff>(std::filesystem::file_size(f)) + at);
+    io.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  };
+}
+
+// What any kept file may suffer; each reader adds the harms its own format invites.
+inline std::vector<Damage> common_damage() {
+  namespace fs = std::filesystem;
+  return {
+      {"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 100); }},
+      {"grown", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "tail"; }},
+      {"a folder", [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       }},
+  };
 }
 
 }  // namespace lvtest

@@ -93,26 +93,13 @@ TEST(KeptFrame, WhatChangedSinceIsRepaintedAsAWholeRepaintWouldDrawIt) {
 }
 
 TEST(KeptFrame, ADamagedKeptFrameIsPassedOverAndTheFrameDrawnWhole) {
-  auto poke = [](std::streamoff at, const std::string& bytes) {
-    return [at, bytes](const fs::path& f) {
-      std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-      io.seekp(at);
-      io.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    };
-  };
-  const std::pair<const char*, std::function<void(const fs::path&)>> damage[] = {
-      {"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
-      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 100); }},
-      {"grown", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "tail"; }},
-      {"a pixel changed", [&](const fs::path& f) { poke(static_cast<std::streamoff>(fs::file_size(f)) - 4000, "\x5a")(f); }},
-      {"the list changed", poke(48, "\x11\x22")},
-      {"a huge list claimed", poke(16, "\xff\xff\xff\x7f")},
-      {"another build's", poke(24, "\x01\x02\x03\x04")},
-      {"a folder", [](const fs::path& f) {
-         fs::remove(f);
-         fs::create_directory(f);
-       }},
-  };
+  std::vector<lvtest::Damage> damage = lvtest::common_damage();
+  damage.insert(damage.end(), {
+      {"a pixel changed", lvtest::overwrite(-4000, "\x5a")},
+      {"the list changed", lvtest::overwrite(48, "\x11\x22")},
+      {"a huge list claimed", lvtest::overwrite(16, "\xff\xff\xff\x7f")},
+      {"another build's", lvtest::overwrite(24, "\x01\x02\x03\x04")},
+  });
   for (const auto& [name, harm] : damage) {
     lvtest::TempDir dir;
     dir.file("assets/pictures/sign.svg", kSvg);

@@ -76,26 +76,12 @@ TEST(PictureStore, ASecondStartDecodesWhatTheFirstRasterised) {
 }
 
 TEST(PictureStore, DamagedKeptFilesArePassedOverAndMadeAgain) {
-  const std::pair<const char*, std::function<void(const fs::path&)>> damage[] = {
-      {"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
-      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 100); }},
-      {"grown", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "tail"; }},
-      {"pixels changed", [](const fs::path& f) {
-         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-         io.seekp(500);
-         io.put('\x5a');
-       }},
+  std::vector<lvtest::Damage> damage = lvtest::common_damage();
+  damage.insert(damage.end(), {
+      {"pixels changed", lvtest::overwrite(500, "\x5a")},
       {"another format", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << "\x89PNG\r\n\x1a\n......"; }},
-      {"huge size claimed", [](const fs::path& f) {
-         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-         io.seekp(8);
-         io.write("\xff\xff\xff\x7f\xff\xff\xff\x7f", 8);
-       }},
-      {"a folder", [](const fs::path& f) {
-         fs::remove(f);
-         fs::create_directory(f);
-       }},
-  };
+      {"huge size claimed", lvtest::overwrite(8, "\xff\xff\xff\x7f\xff\xff\xff\x7f")},
+  });
   for (const auto& [name, harm] : damage) {
     lvtest::TempDir dir;
     dir.file("assets/pictures/sign.svg", kSvg);
