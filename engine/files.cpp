@@ -109,6 +109,8 @@ std::optional<std::string> FileStore::read(const std::string& name, std::string*
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
+  // A save of the very bytes just read (a start saving what it loaded) need not touch the disk.
+  if (writer_ && static_cast<size_t>(st.st_size) == out.size()) writer_->known(name, out, st);
   return out;
 }
 

@@ -38,25 +38,39 @@ std::vector<FileWriter::Written> FileWriter::take_written() {
   return out;
 }
 
-bool FileWriter::unchanged_since(const std::string& name, const std::string& bytes) const {
+namespace {
+uint64_t mtime_ns(const struct stat& st) {
+  return static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000ull + static_cast<uint64_t>(st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+void FileWriter::known(const std::string& name, const std::string& bytes, const struct stat& st) {
+  std::lock_guard<std::mutex> lock(last_mu_);
+  last_[name] = {bytes, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                 static_cast<uint64_t>(st.st_size), mtime_ns(st)};
+}
+
+bool FileWriter::unchanged_since(const std::string& name, const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(last_mu_);
   auto it = last_.find(name);
   if (it == last_.end() || it->second.bytes != bytes) return false;
   struct stat st;
   if (::stat(path_(name).c_str(), &st) != 0) return false;
   const Last& l = it->second;
   return l.dev == st.st_dev && l.ino == st.st_ino && l.size == static_cast<uint64_t>(st.st_size) &&
-         l.mtime_ns == static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000ull + st.st_mtim.tv_nsec;
+         l.mtime_ns == mtime_ns(st);
 }
 
 void FileWriter::remember(const std::string& name, std::string bytes) {
   struct stat st;
-  if (::stat(path_(name).c_str(), &st) != 0) {
+  const bool there = ::stat(path_(name).c_str(), &st) == 0;
+  std::lock_guard<std::mutex> lock(last_mu_);
+  if (!there) {
     last_.erase(name);
     return;
   }
   last_[name] = {std::move(bytes), static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                 static_cast<uint64_t>(st.st_size),
-                 static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000ull + st.st_mtim.tv_nsec};
+                 static_cast<uint64_t>(st.st_size), mtime_ns(st)};
 }
 
 void FileWriter::run() {
@@ -77,8 +91,12 @@ void FileWriter::run() {
     } else {
       w.ok = replace_(name, bytes, &w.err);
       ++writes_;
-      if (w.ok) remember(name, std::move(bytes));
-      else last_.erase(name);
+      if (w.ok) {
+        remember(name, std::move(bytes));
+      } else {
+        std::lock_guard<std::mutex> last_lock(last_mu_);
+        last_.erase(name);
+      }
     }
 
     lock.lock();

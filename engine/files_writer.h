@@ -1,8 +1,8 @@
 #pragma once
 // The writer thread of a file store: saves are handed to it as finished bytes and it replaces
 // the files one after another, so no frame waits on the disk. A newer version of a file that is
-// still waiting replaces the older one, and bytes equal to what the file last received from it
-// (the file untouched since) are not written again.
+// still waiting replaces the older one, and bytes equal to what the file last held from it, or
+// was last read holding (the file untouched since), are not written again.
 
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +14,8 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+struct stat;
 
 namespace lv {
 
@@ -33,6 +35,8 @@ class FileWriter {
   FileWriter& operator=(const FileWriter&) = delete;
 
   void hand_over(const std::string& name, std::string bytes);
+  // The file `name` was just read whole as `bytes`, its status `st` (from the same open).
+  void known(const std::string& name, const std::string& bytes, const struct stat& st);
   // Waits until everything handed over so far is written or has failed.
   void flush();
   std::vector<Written> take_written();
@@ -45,7 +49,7 @@ class FileWriter {
     uint64_t dev = 0, ino = 0, size = 0, mtime_ns = 0;
   };
   void run();
-  bool unchanged_since(const std::string& name, const std::string& bytes) const;
+  bool unchanged_since(const std::string& name, const std::string& bytes);
   void remember(const std::string& name, std::string bytes);
 
   std::function<bool(const std::string&, const std::string&, std::string*)> replace_;
@@ -56,7 +60,8 @@ class FileWriter {
   std::unordered_map<std::string, std::string> bytes_;  // their newest bytes
   bool busy_ = false, stop_ = false;
   std::vector<Written> written_;
-  std::unordered_map<std::string, Last> last_;  // writer thread only
+  std::mutex last_mu_;
+  std::unordered_map<std::string, Last> last_;  // under last_mu_
   std::atomic<uint64_t> writes_{0}, skipped_{0};
   std::thread thread_;
 };

@@ -68,6 +68,24 @@ TEST(StoreWriter, BytesTheFileHoldsAreSkippedUnlessTheFileWasTouched) {
   EXPECT_EQ(fs.writer()->writes(), 3u);
 }
 
+// A start saves much of what it has just loaded: those bytes are on the disk already.
+TEST(StoreWriter, BytesJustReadAreNotWrittenBackUnlessTheFileChangedSince) {
+  TempDir tmp;
+  std::ofstream(tmp.dir + "/nongtian.json") << "[1, 2]";
+  lv::FileStore fs(tmp.dir);
+  fs.start_writer();
+  ASSERT_EQ(fs.read("nongtian.json").value_or(""), "[1, 2]");
+  fs.write_later("nongtian.json", "[1, 2]");
+  fs.flush();
+  EXPECT_EQ(fs.writer()->writes(), 0u);
+  EXPECT_EQ(fs.writer()->skipped(), 1u);
+
+  std::ofstream(tmp.dir + "/nongtian.json", std::ios::trunc) << "[1, 2, 3]";
+  fs.write_later("nongtian.json", "[1, 2]");
+  EXPECT_EQ(fs.read("nongtian.json").value_or(""), "[1, 2]") << "changed behind the game's back: written";
+  EXPECT_EQ(fs.writer()->writes(), 1u);
+}
+
 TEST(StoreWriter, FailuresComeBackFromTheWriterAndTheStoreDrainsOnItsWay) {
   TempDir tmp;
   std::filesystem::create_directories(tmp.dir + "/time.json/x");
