@@ -272,8 +272,8 @@ void Canvas::add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha) {
   st.gradient = c.gradient;
   st.outline = c.outline;
   const std::string key = st.key();
-  const TextCache::Entry& e = texts_.get(st, &key);
-  if (!e.tex) return;
+  TextCache::Entry& e = texts_.get(st, &key);
+  if (!e.tex && !e.pending) return;
 
   const int w = std::fabs(ws.x) == 1 ? e.w : static_cast<int>(std::lround(e.w * std::fabs(ws.x)));
   const int h = std::fabs(ws.y) == 1 ? e.h : static_cast<int>(std::lround(e.h * std::fabs(ws.y)));
@@ -282,7 +282,7 @@ void Canvas::add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha) {
   Item it;
   it.control = &c;
   it.type = Item::Type::Text;
-  it.tex = e.tex;
+  it.text = &e;
   it.rect = {x, y, w, h};
   it.src = {0, 0, e.w, e.h};
   it.color = {255, 255, 255, byte(alpha)};
@@ -499,7 +499,8 @@ void Canvas::paint(const Item& it) {
         draw_placeholder(r_, f, it.color.a / 255.0f);
         break;
       }
-      SDL_Texture* t = it.type == Item::Type::Text ? it.tex : it.picture->tex;
+      if (it.type == Item::Type::Text && !texts_.ready(*it.text)) break;
+      SDL_Texture* t = it.type == Item::Type::Text ? it.text->tex : it.picture->tex;
       if (!t) break;
       SDL_SetTextureBlendMode(t, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       if (it.type == Item::Type::Picture) SDL_SetTextureColorMod(t, it.color.r, it.color.g, it.color.b);

@@ -78,7 +78,7 @@ class Canvas {
     float radius = 0;
     float fill = 1;       // picture: the part shown, from the left
     PictureCache::Picture* picture = nullptr;
-    SDL_Texture* tex = nullptr;  // text
+    TextCache::Entry* text = nullptr;
     uint64_t look = 0;           // differs whenever the item's pixels would
   };
 

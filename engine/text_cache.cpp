@@ -18,37 +18,57 @@ TextCache::~TextCache() {
     if (e.tex) SDL_DestroyTexture(e.tex);
 }
 
-const TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made) {
+TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made) {
   const std::string own = made ? std::string() : style.key();
   const std::string& key = made ? *made : own;
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    const uint64_t kept = picture_key("text\n" + fonts_.identity() + "\n" + key, 0, 0);
+    e.kept = picture_key("text\n" + fonts_.identity() + "\n" + key, 0, 0);
     bool opaque = false;
-    SDL_Texture* t = store_ ? store_->find_texture(renderer_, kept, opaque) : nullptr;
-    if (t) {
-      ++decoded_;
-      e.tex = t;
-      SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
-    } else if (SDL_Surface* s = rasterize_text(fonts_, style)) {
-      ++renders_;
-      if (store_) store_->keep(kept, s, false);
-      e.tex = SDL_CreateTextureFromSurface(renderer_, s);
-      e.w = s->w;
-      e.h = s->h;
-      SDL_FreeSurface(s);
+    if (store_ && store_->peek(e.kept, e.w, e.h, opaque)) {
+      e.pending = std::make_unique<TextStyle>(style);
     } else {
-      ++renders_;
+      draw(e, style);
     }
-    if (e.tex) {
-      SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-      bytes_ += static_cast<size_t>(e.w) * e.h * 4;
-    }
-    it = entries_.emplace(key, e).first;
+    it = entries_.emplace(key, std::move(e)).first;
   }
   it->second.used = frame_;
   return it->second;
+}
+
+bool TextCache::ready(Entry& e) {
+  if (e.pending) {
+    bool opaque = false;
+    if (SDL_Texture* t = reader_ ? reader_->find_texture(renderer_, e.kept, opaque) : nullptr) {
+      ++decoded_;
+      e.tex = t;
+      SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
+      SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+      bytes_ += static_cast<size_t>(e.w) * e.h * 4;
+    } else {
+      draw(e, *e.pending);  // the kept pixels were damaged: drawn again
+    }
+    e.pending.reset();
+  }
+  return e.tex != nullptr;
+}
+
+void TextCache::draw(Entry& e, const TextStyle& style) {
+  if (SDL_Surface* s = rasterize_text(fonts_, style)) {
+    ++renders_;
+    if (store_) store_->keep(e.kept, s, false);
+    e.tex = SDL_CreateTextureFromSurface(renderer_, s);
+    e.w = s->w;
+    e.h = s->h;
+    SDL_FreeSurface(s);
+  } else {
+    ++renders_;
+  }
+  if (e.tex) {
+    SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    bytes_ += static_cast<size_t>(e.w) * e.h * 4;
+  }
 }
 
 void TextCache::end_frame() {

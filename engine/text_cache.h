@@ -3,6 +3,7 @@
 // once and again only when what it shows changes. Textures unused for a while are let go.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -17,20 +18,26 @@ namespace lv {
 class TextCache {
  public:
   struct Entry {
-    SDL_Texture* tex = nullptr;  // null: nothing to draw
+    SDL_Texture* tex = nullptr;  // null: nothing to draw (or not read yet)
     int w = 0, h = 0;
     uint64_t used = 0;
+    // Kept in the store: its size is known, its pixels are read when it is first painted.
+    std::unique_ptr<TextStyle> pending;
+    uint64_t kept = 0;
   };
 
   // Texts drawn once are kept in `store` (if given) for the next start.
   TextCache(SDL_Renderer* renderer, FontSet& fonts, const PictureStore* store = nullptr)
-      : renderer_(renderer), fonts_(fonts), store_(store) {}
+      : renderer_(renderer), fonts_(fonts), store_(store), reader_(store) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // `key`, when given, is style.key() already made.
-  const Entry& get(const TextStyle& style, const std::string* key = nullptr);
+  // `key`, when given, is style.key() already made. A text kept in the store comes back with
+  // its size only; ready() reads it.
+  Entry& get(const TextStyle& style, const std::string* key = nullptr);
+  // The entry's texture, read (or, failing that, drawn) now if it was not yet; false: nothing to draw.
+  bool ready(Entry& e);
   void end_frame();
   int renders() const { return renders_; }  // how many times a text was drawn into a texture
   int decoded() const { return decoded_; }  // how many were found drawn in the store instead
@@ -40,9 +47,12 @@ class TextCache {
   size_t size() const { return entries_.size(); }
 
  private:
+  void draw(Entry& e, const TextStyle& style);
+
   SDL_Renderer* renderer_;
   FontSet& fonts_;
   const PictureStore* store_;
+  const PictureStore* reader_;  // texts found in the store are read from it even after keeping stops
   std::unordered_map<std::string, Entry> entries_;
   size_t bytes_ = 0;  // pixels held by the textures, 4 bytes each
   uint64_t frame_ = 0;
