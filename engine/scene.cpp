@@ -806,6 +806,7 @@ bool Scene::load(const std::string& path, const BehaviourRegistry& behaviours, s
     ok = false;
   }
   lists.clear();
+  recycling_lists.clear();
   if (!ok) {
     set_root(make_root());
     buttons.clear();

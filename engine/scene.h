@@ -20,6 +20,8 @@ using BehaviourFactory = std::function<std::unique_ptr<Behaviour>(
     Control& owner, const nlohmann::json& params, const std::function<Control*(const std::string&)>& find,
     std::string& err)>;
 
+class RecyclingList;
+
 class BehaviourRegistry {
  public:
   void add(const std::string& name, BehaviourFactory f) { factories_[name] = std::move(f); }
@@ -56,6 +58,8 @@ class Scene {
 
   // Generated lists registered by the game (for the script's `click LIST I` and `dump`).
   std::map<std::string, std::vector<Control*>*> lists;
+  // The same for lists whose entries exist only while in sight (engine/recycling_list.h).
+  std::map<std::string, RecyclingList*> recycling_lists;
 
  private:
   static Control* at(const std::vector<Control*>& v, int n) {

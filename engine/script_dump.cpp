@@ -1,6 +1,9 @@
 #include "engine/script_dump.h"
 
 #include "engine/files.h"
+#include "engine/recycling_list.h"
+
+#include <algorithm>
 
 #include <fstream>
 
@@ -18,6 +21,15 @@ void describe(ojson& o, Control& c) {
   o["shown"] = c.shown();
   o["texts"] = std::move(texts);
   o["images"] = std::move(images);
+}
+
+ojson list_entry(const std::string& list, size_t i, Control& c) {
+  ojson o;
+  o["kind"] = kind_name(c.kind);
+  o["list"] = list;
+  o["index"] = i;
+  describe(o, c);
+  return o;
 }
 
 }  // namespace
@@ -40,15 +52,17 @@ ojson view_state(const Scene& scene) {
   for (auto& [list, entries] : scene.lists) {
     if (!entries) continue;
     for (size_t i = 0; i < entries->size(); ++i) {
-      Control* c = (*entries)[i];
-      if (!c) continue;
-      ojson o;
-      o["kind"] = kind_name(c->kind);
-      o["list"] = list;
-      o["index"] = i;
-      describe(o, *c);
-      out.push_back(std::move(o));
+      if (Control* c = (*entries)[i]) out.push_back(list_entry(list, i, *c));
     }
+  }
+  // A recycling list: the entries that have a copy now, by their index in the whole list.
+  for (auto& [list, recycled] : scene.recycling_lists) {
+    if (!recycled) continue;
+    std::vector<std::pair<size_t, Control*>> bound;
+    for (Control* c : recycled->copies())
+      if (auto i = recycled->index_of(*c)) bound.emplace_back(*i, c);
+    std::sort(bound.begin(), bound.end());
+    for (auto& [i, c] : bound) out.push_back(list_entry(list, i, *c));
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The view state a script's `dump` writes: one object per filled view slot and per entry of
-// every generated list, with whether it is shown and the texts and pictures of its subtree.
+// every generated list, with whether it is shown and the texts and pictures of its subtree. Of a
+// recycling list, only the entries that have a copy now (those in sight and the spare row).
 
 #include <string>
 

@@ -6,6 +6,7 @@
 
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/recycling_list.h"
 #include "engine/script_dump.h"
 #include "engine/scroll_view.h"
 
@@ -32,18 +33,21 @@ Control* script_target(Host& host, const ScriptTarget& t, std::string& err) {
   Scene& scene = host.scene();
   Control* c = nullptr;
   if (t.is_list) {
-    auto it = scene.lists.find(t.list);
-    if (it == scene.lists.end() || !it->second) {
+    auto plain = scene.lists.find(t.list);
+    auto recycled = scene.recycling_lists.find(t.list);
+    const bool is_plain = plain != scene.lists.end() && plain->second;
+    RecyclingList* list = recycled != scene.recycling_lists.end() ? recycled->second : nullptr;
+    if (!is_plain && !list) {
       err = "unknown list " + t.list;
       return nullptr;
     }
-    const auto& entries = *it->second;
-    if (t.index >= static_cast<int64_t>(entries.size())) {
-      err = "list " + t.list + " has " + std::to_string(entries.size()) + " entries; there is no entry " +
-            std::to_string(t.index);
+    const size_t n = list ? list->count() : plain->second->size();
+    if (t.index >= static_cast<int64_t>(n)) {
+      err = "list " + t.list + " has " + std::to_string(n) + " entries; there is no entry " + std::to_string(t.index);
       return nullptr;
     }
-    c = entries[t.index];
+    // A recycling list makes the entry's copy and scrolls it into sight.
+    c = list ? list->entry(static_cast<size_t>(t.index)) : (*plain->second)[t.index];
   } else {
     const std::vector<Control*>* arrays[] = {&scene.buttons, &scene.images, &scene.texts, &scene.containers};
     const auto& slots = *arrays[static_cast<int>(t.array)];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/control.h"
+#include "engine/recycling_list.h"
 
 namespace lv {
 
@@ -20,6 +21,9 @@ float scroll_limit(Control& view) {
     if (k.is_template || k.group.alpha <= 0) continue;
     bottom = std::min(bottom, (k.pos.y - k.h * std::fabs(k.scale.y) / 2) * s);
   }
+  // A recycling list reaches as far as its last entry, made or not.
+  if (const RecyclingList* list = RecyclingList::in(*content); list && list->count() > 0)
+    bottom = std::min(bottom, list->bottom() * s);
   return std::max(0.0f, -view.h / 2 - bottom);
 }
 
@@ -28,6 +32,7 @@ float scroll_to(Control& view, float y) {
   if (!content) return 0;
   if (!std::isfinite(y)) y = 0;
   content->pos.y = std::clamp(y, 0.0f, scroll_limit(view));
+  if (RecyclingList* list = RecyclingList::in(*content)) list->scrolled();
   return content->pos.y;
 }
 

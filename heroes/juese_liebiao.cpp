@@ -2,10 +2,13 @@
 // scrolled grid of cards.
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "catalogue/globe.h"
 #include "engine/format.h"
+#include "engine/recycling_list.h"
 #include "engine/scroll_view.h"
 #include "heroes/juese_kapian.h"
 #include "shell/zhuye.h"
@@ -14,29 +17,36 @@ namespace {
 
 constexpr int kLie = 5;  // cards per row
 constexpr float kW = 194, kH = 234;
+constexpr int32_t kTujian = 6;  // what the list shows: 0..5 the owned heroes (all or one class), 6 the gallery
 
-// Card i, cloned from the template the first time a list is this long, and wired to open the
-// hero on it.
-lv::Control* kapian(zhuye& z, size_t i) {
-  while (z.list_button_juese.size() <= i) {
-    lv::Control* tmpl = z.button(slot::but::hero_tab_card_template);
-    lv::Control* box = z.container(slot::box::hero_cards);
-    if (!tmpl || !box) return nullptr;
-    lv::Control* c = lv::instantiate(*tmpl, *box);
-    const auto k = static_cast<int32_t>(z.list_button_juese.size());
-    c->on_click([&z, k] { z.juese_click(k); });
-    z.list_button_juese.push_back(c);
+// One card filled for entry i of what the list shows.
+void tian(zhuye& z, lv::Control& card, size_t i) {
+  if (z.juese_lie_moshi == kTujian) {
+    const auto& cat = globe::juese_gouzao_sz;
+    if (i >= cat.size()) return;
+    zhuye::set_picture(&card, 1, "juese/" + std::to_string(i));
+    zhuye::set_text(&card, 0, cat[i].name);
+    zhuye::set_text(&card, 1, z.xingxing_color[4]);
+    zhuye::set_picture(&card, 3, "zy" + std::to_string(cat[i].zhiye));
+  } else if (i < z.juese_lie_sz.size()) {
+    tian_kapian(z, &card, z.juese_lie_sz[i], 3, "Lv ");
   }
-  return z.list_button_juese[i];
 }
 
-// Card a's place: rows of five from the top edge of the scrolled list down.
-void paiban(zhuye& z, size_t a) {
+// The tab's list: rows of five cards from the top edge of the scrolled view down, only those in
+// sight made. Card k of list_button_juese is the k-th card made.
+lv::RecyclingList* liebiao(zhuye& z) {
+  lv::Control* tmpl = z.button(slot::but::hero_tab_card_template);
   lv::Control* box = z.container(slot::box::hero_cards);
-  lv::Control* view = box ? box->parent() : nullptr;
+  if (!tmpl || !box) return nullptr;
+  if (lv::RecyclingList* l = lv::RecyclingList::in(*box)) return l;
+  const lv::Control* view = box->parent();
   const float top = (view ? view->h / 2 : 0) - kH / 2 - 8;
-  z.list_button_juese[a]->pos = {(static_cast<float>(a % kLie) - (kLie - 1) / 2.0f) * kW,
-                                 top - static_cast<float>(a / kLie) * kH, 0};
+  return &lv::RecyclingList::of(
+      *box, *tmpl, {.columns = kLie, .pitch_x = kW, .pitch_y = kH, .first = {-(kLie - 1) / 2.0f * kW, top, 0}},
+      {.made = [&z](lv::Control& c) { z.list_button_juese.push_back(&c); },
+       .bind = [&z](lv::Control& c, size_t i) { tian(z, c, i); },
+       .tap = [&z](size_t i) { z.juese_click(static_cast<int32_t>(i)); }});
 }
 
 // A list that has become shorter must not stay scrolled past its new end.
@@ -45,16 +55,21 @@ void jiaozheng(zhuye& z) {
   if (lv::Control* view = lv::scroll_view_of(box)) lv::scroll_to(*view, box->pos.y);
 }
 
-void tian_yongyou(zhuye& z, const std::vector<juese>& sz) {
-  z.juese_id_sz.clear();
-  for (lv::Control* b : z.list_button_juese) z.panel_dis(b, 0);
-  for (size_t a = 0; a < sz.size(); ++a) {
-    lv::Control* card = kapian(z, a);
-    if (!card) return;
-    z.juese_id_sz.push_back(sz[a].id);
-    tian_kapian(z, card, sz[a], 3, "Lv ");
-    paiban(z, a);
-    z.panel_dis(card, 1);
+bool yiyang(const std::vector<juese>& a, const std::vector<juese>& b) {
+  // Heroes are plain numbers without padding, so equal bytes are equal heroes.
+  static_assert(std::has_unique_object_representations_v<juese>);
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(juese)) == 0);
+}
+
+// The list shows `sz` the `moshi` way. Cards are bound afresh only when that differs from what
+// they show: an opening with nothing changed costs what is in sight, not the roster.
+void tian_yongyou(zhuye& z, int32_t moshi, const std::vector<juese>& sz) {
+  if (moshi != z.juese_lie_moshi || !yiyang(sz, z.juese_lie_sz)) {
+    z.juese_lie_moshi = moshi;
+    z.juese_lie_sz = sz;
+    z.juese_id_sz.clear();
+    for (const juese& j : sz) z.juese_id_sz.push_back(j.id);
+    if (lv::RecyclingList* l = liebiao(z)) l->reset(sz.size());
   }
   jiaozheng(z);
 }
@@ -83,11 +98,14 @@ void zhuye::juese_dis() {
   chakan_int = 0;
   shaixuan_kan(*this);
   if (!juese_data) {
-    tian_yongyou(*this, {});
+    tian_yongyou(*this, 0, {});
     return;
   }
-  lv::stable_sort(juese_data->juese_sz, fanxiang);
-  tian_yongyou(*this, juese_data->juese_sz);
+  // The roster as the list last showed it is in order already; anything changed since (a level,
+  // a star, a new or a lost hero, another screen's order) sorts it again.
+  auto& sz = juese_data->juese_sz;
+  if (juese_lie_moshi != 0 || !yiyang(sz, juese_lie_sz)) lv::stable_sort(sz, fanxiang);
+  tian_yongyou(*this, 0, sz);
   if (auto* t = text(slot::txt::hero_count)) t->text = "数量: " + std::to_string(juese_data->juese_sz.size()) + "/500";
 }
 
@@ -104,27 +122,27 @@ void zhuye::juese_dis_all(int32_t sz) {
     for (const juese& j : juese_data->juese_sz)
       if (juese_zhiye(j.jid) == sz - 1) p_juese_sz.push_back(j);
   lv::stable_sort(p_juese_sz, fanxiang);
-  tian_yongyou(*this, p_juese_sz);
+  tian_yongyou(*this, sz, p_juese_sz);
   shaixuan_kan(*this);
 }
 
 void zhuye::juese_tujian() {
   panel_image_dis(image(slot::img::owned_list_extra), 0);
   juese_chakan_int = 1;
-  for (lv::Control* b : list_button_juese) panel_dis(b, 0);
-  const auto& cat = globe::juese_gouzao_sz;
-  for (size_t j = 0; j < cat.size(); ++j) {
-    lv::Control* card = kapian(*this, j);
-    if (!card) break;
-    set_picture(card, 1, "juese/" + std::to_string(j));
-    set_text(card, 0, cat[j].name);
-    set_text(card, 1, xingxing_color[4]);
-    set_picture(card, 3, "zy" + std::to_string(cat[j].zhiye));
-    paiban(*this, j);
-    panel_dis(card, 1);
+  if (juese_lie_moshi != kTujian) {
+    juese_lie_moshi = kTujian;
+    juese_lie_sz.clear();
+    if (lv::RecyclingList* l = liebiao(*this)) l->reset(globe::juese_gouzao_sz.size());
   }
   jiaozheng(*this);
-  if (auto* t = text(slot::txt::hero_count)) t->text = "数量: " + std::to_string(cat.size()) + "/15";
+  if (auto* t = text(slot::txt::hero_count))
+    t->text = "数量: " + std::to_string(globe::juese_gouzao_sz.size()) + "/15";
+}
+
+void zhuye::juese_lie_zhuce() {
+  list_button_juese.clear();
+  juese_lie_moshi = -1;
+  if (lv::RecyclingList* l = liebiao(*this)) host.scene().recycling_lists["list_button_juese"] = l;
 }
 
 void zhuye::juese_yongyou_anniu() {

@@ -94,9 +94,9 @@ void zhuye::chushihua_kongjian() {
   }
   // Lists filled later or by hand, so scripts can reach them too.
   auto& lists = host.scene().lists;
-  lists["list_button_juese"] = &list_button_juese;
   lists["list_button_candan"] = &list_button_candan;
   lists["list_button_nongtian_caidan"] = &list_button_nongtian_caidan;
   lists["list_image_chengzhen_sz"] = &list_image_chengzhen_sz;
   lists["texts_list"] = &texts_list;
+  juese_lie_zhuce();
 }

@@ -271,6 +271,11 @@ class zhuye {
   // The owned hero a lineup place names; a stale id falls back to the first owned hero.
   const juese* shangzhen_juese(int32_t id) const;
   void juese_lie_dingbu();  // scrolls the hero tab's list back to its top
+  void juese_lie_zhuce();   // makes the hero tab's list and registers it for scripts
+  // What the hero tab's cards show: the heroes in order (the gallery: none) and how they were
+  // chosen (0 every owned hero, 1..5 one class, 6 the gallery, -1 nothing yet).
+  std::vector<juese> juese_lie_sz;
+  int32_t juese_lie_moshi = -1;
 
   // ---- Heroes: detail panel, levelling, star-up, summoning (heroes/) ---------------------
   void juese_click(int32_t sz);

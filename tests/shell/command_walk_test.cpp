@@ -19,6 +19,7 @@
 #include "core/record_files.h"
 #include "core/record_schema.h"
 #include "engine/json_io.h"
+#include "engine/recycling_list.h"
 #include "engine/log.h"
 #include "shell/game_rig.h"
 
@@ -48,12 +49,18 @@ std::vector<Target> every_target(GameRig& g) {
   for (size_t i = 0; i < g.z->command_buttons().size(); ++i) out.push_back({"", i});
   for (const auto& [name, list] : g.host->scene().lists)
     for (size_t i = 0; i < list->size(); ++i) out.push_back({name, i});
+  for (const auto& [name, list] : g.host->scene().recycling_lists)
+    for (size_t i = 0; i < list->count(); ++i) out.push_back({name, i});
   return out;
 }
 
-// The control a target names now; `cmds` is the command table's buttons as they stand.
-lv::Control* control_of(GameRig& g, const std::vector<lv::Control*>& cmds, const Target& t) {
+// The control a target names now; `cmds` is the command table's buttons as they stand. An entry
+// of a recycling list has a control only while in sight; `bring` scrolls it there first.
+lv::Control* control_of(GameRig& g, const std::vector<lv::Control*>& cmds, const Target& t, bool bring = false) {
   if (t.list.empty()) return t.index < cmds.size() ? cmds[t.index] : nullptr;
+  const auto& recycled = g.host->scene().recycling_lists;
+  if (auto r = recycled.find(t.list); r != recycled.end())
+    return bring ? r->second->entry(t.index) : r->second->bound(t.index);
   const auto& lists = g.host->scene().lists;
   auto it = lists.find(t.list);
   return it != lists.end() && t.index < it->second->size() ? (*it->second)[t.index] : nullptr;
@@ -123,7 +130,7 @@ struct Walk {
 
   // One tap on t like a player's, a little time, and every check.
   void tap(const Target& t) {
-    lv::Control* c = control_of(g, g.z->command_buttons(), t);
+    lv::Control* c = control_of(g, g.z->command_buttons(), t, true);
     if (!c || failed) return;
     const std::string where = t.name() + " (" + c->path() + ")";
     lv::Control* hit = tap_on(*g.host, *c);
@@ -197,13 +204,15 @@ void make_rich(GameRig& g) {
 }
 
 // The whole walk on the game as it stands: a player's taps, then one tap on every target.
-void walk_all(GameRig& g, uint32_t seed) {
+// Returns the targets whose own button a tap reached.
+std::set<std::string> walk_all(GameRig& g, uint32_t seed) {
   Walk w{.g = g, .rng = std::mt19937(seed)};
   w.play(kPlayerTaps);
   w.sweep();
-  if (w.failed) return;  // the fault is reported where it happened
+  if (w.failed) return w.clicked;  // the fault is reported where it happened
   EXPECT_GT(w.taps, 300);
   EXPECT_GT(w.clicked.size(), 30u) << "the player reached too little of the game";
+  return w.clicked;
 }
 
 TEST(CommandWalk, AFreshGameSurvivesEveryCommandAndListEntry) {
@@ -219,7 +228,10 @@ TEST(CommandWalk, ARichGameSurvivesEveryCommandAndListEntry) {
   ASSERT_TRUE(g.z->juese_data);
   ASSERT_EQ(g.z->juese_data->juese_sz.size(), 40u);
   ASSERT_EQ(g.z->nongtian_sz.nongtian_sz.size(), 8u);
-  walk_all(g, 2);
+  const std::set<std::string> clicked = walk_all(g, 2);
+  // The hero cards are a recycling list: its entries are reached through it, not a fixed vector.
+  EXPECT_TRUE(std::any_of(clicked.begin(), clicked.end(),
+                          [](const std::string& t) { return t.rfind("list_button_juese ", 0) == 0; }));
 }
 
 }  // namespace
