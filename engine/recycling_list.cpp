@@ -63,9 +63,9 @@ void RecyclingList::window(size_t& from, size_t& to) const {
     to = std::min(count_, pool_);
     return;
   }
-  // Row r spans first.y - r * pitch +- half.
+  // Row r spans first.y - r * pitch +- half; a row that only touches an edge is out of sight.
   const double top = std::floor((layout_.first.y - half - hi) / layout_.pitch_y) + 1;
-  const double end = std::floor((layout_.first.y + half - lo) / layout_.pitch_y) + 1 + layout_.spare_rows;
+  const double end = std::ceil((layout_.first.y + half - lo) / layout_.pitch_y) + layout_.spare_rows;
   if (!std::isfinite(top) || !std::isfinite(end)) return;
   const size_t r0 = static_cast<size_t>(std::clamp(top, 0.0, static_cast<double>(rows)));
   const size_t r1 = static_cast<size_t>(std::clamp(end, static_cast<double>(r0), static_cast<double>(rows)));
@@ -114,8 +114,7 @@ void RecyclingList::lay_out(bool fresh) {
   for (size_t k = 0; k < copies_.size(); ++k) {
     const std::ptrdiff_t i = shows_[k];
     if (i < 0) continue;
-    const bool kept = !fresh && k < pool_ && static_cast<size_t>(i) < count_;
-    // A copy out of the window keeps what it shows until another entry needs it.
+    const bool kept = !fresh && k < pool_ && static_cast<size_t>(i) >= from && static_cast<size_t>(i) < to;
     if (!kept) hide(k);
   }
   for (size_t i = from; i < to; ++i) copy_for(i);

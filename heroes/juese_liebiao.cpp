@@ -62,9 +62,10 @@ bool yiyang(const std::vector<juese>& a, const std::vector<juese>& b) {
 }
 
 // The list shows `sz` the `moshi` way. Cards are bound afresh only when that differs from what
-// they show: an opening with nothing changed costs what is in sight, not the roster.
-void tian_yongyou(zhuye& z, int32_t moshi, const std::vector<juese>& sz) {
-  if (moshi != z.juese_lie_moshi || !yiyang(sz, z.juese_lie_sz)) {
+// they show (`same`: the caller knows it does not): an opening with nothing changed costs what is
+// in sight, not the roster.
+void tian_yongyou(zhuye& z, int32_t moshi, const std::vector<juese>& sz, bool same = false) {
+  if (!same && (moshi != z.juese_lie_moshi || !yiyang(sz, z.juese_lie_sz))) {
     z.juese_lie_moshi = moshi;
     z.juese_lie_sz = sz;
     z.juese_id_sz.clear();
@@ -104,8 +105,9 @@ void zhuye::juese_dis() {
   // The roster as the list last showed it is in order already; anything changed since (a level,
   // a star, a new or a lost hero, another screen's order) sorts it again.
   auto& sz = juese_data->juese_sz;
-  if (juese_lie_moshi != 0 || !yiyang(sz, juese_lie_sz)) lv::stable_sort(sz, fanxiang);
-  tian_yongyou(*this, 0, sz);
+  const bool same = juese_lie_moshi == 0 && yiyang(sz, juese_lie_sz);
+  if (!same) lv::stable_sort(sz, fanxiang);
+  tian_yongyou(*this, 0, sz, same);
   if (auto* t = text(slot::txt::hero_count)) t->text = "数量: " + std::to_string(juese_data->juese_sz.size()) + "/500";
 }
 
