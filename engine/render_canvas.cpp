@@ -386,8 +386,11 @@ uint8_t* Canvas::surface_pixels() const {
   return usable ? static_cast<uint8_t*>(s->pixels) : nullptr;
 }
 
+// The build, the fonts and the renderer: another renderer may blend a pixel differently.
 uint64_t Canvas::frame_identity() const {
-  return picture_key("frame\n" + fonts_.identity(), out_w_, out_h_);
+  SDL_RendererInfo info{};
+  const std::string renderer = SDL_GetRendererInfo(r_, &info) == 0 && info.name ? info.name : "";
+  return picture_key("frame\n" + renderer + "\n" + fonts_.identity(), out_w_, out_h_);
 }
 
 bool Canvas::begin_from_kept_frame() {
