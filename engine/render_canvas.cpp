@@ -33,6 +33,9 @@ struct Hash {
 };
 
 long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+SDL_FRect floats(const SDL_Rect& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
@@ -483,23 +486,17 @@ void Canvas::paint(const Item& it) {
       SDL_RenderFillRect(r_, &it.rect);
       break;
     case Item::Type::Rounded: {
-      const SDL_FRect f{static_cast<float>(it.rect.x), static_cast<float>(it.rect.y), static_cast<float>(it.rect.w),
-                        static_cast<float>(it.rect.h)};
-      fill_rounded_rect(r_, f, it.radius, {it.color.r / 255.0f, it.color.g / 255.0f, it.color.b / 255.0f, it.color.a / 255.0f});
+      fill_rounded_rect(r_, floats(it.rect), it.radius,
+                        {it.color.r / 255.0f, it.color.g / 255.0f, it.color.b / 255.0f, it.color.a / 255.0f});
       break;
     }
-    case Item::Type::Placeholder: {
-      const SDL_FRect f{static_cast<float>(it.rect.x), static_cast<float>(it.rect.y), static_cast<float>(it.rect.w),
-                        static_cast<float>(it.rect.h)};
-      draw_placeholder(r_, f, it.color.a / 255.0f);
+    case Item::Type::Placeholder:
+      draw_placeholder(r_, floats(it.rect), it.color.a / 255.0f);
       break;
-    }
     case Item::Type::Picture:
     case Item::Type::Text: {
       if (it.type == Item::Type::Picture && !pictures_.ready(*it.picture)) {
-        const SDL_FRect f{static_cast<float>(it.rect.x), static_cast<float>(it.rect.y), static_cast<float>(it.rect.w),
-                          static_cast<float>(it.rect.h)};
-        draw_placeholder(r_, f, it.color.a / 255.0f);
+        draw_placeholder(r_, floats(it.rect), it.color.a / 255.0f);
         break;
       }
       if (it.type == Item::Type::Text && !texts_.ready(*it.text)) break;
