@@ -7,17 +7,18 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/json_tree.h"
 #include "engine/rich_text.h"
 
 namespace lv {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using Node = jtree::Value;
 
 namespace {
 
@@ -128,28 +129,35 @@ struct Where {
   }
 };
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
+}
 
 // ---- Values ------------------------------------------------------------------------------
 
-float number(const json& v, const Where& w, const char* what = "a number") {
+float number(const Node& v, const Where& w, const char* what = "a number") {
   if (!v.is_number()) w.fail(std::string("must be ") + what);
-  const double d = v.get<double>();
+  const double d = v.number();
   if (!std::isfinite(d) || std::fabs(d) > 1e7) w.fail("number out of range");
   return static_cast<float>(d);
 }
 
-bool boolean(const json& v, const Where& w) {
+bool boolean(const Node& v, const Where& w) {
   if (!v.is_boolean()) w.fail("must be true or false");
-  return v.get<bool>();
+  return v.boolean();
 }
 
-const std::string& string(const json& v, const Where& w) {
+std::string_view string(const Node& v, const Where& w) {
   if (!v.is_string()) w.fail("must be a string");
-  return v.get_ref<const std::string&>();
+  return v.string();
 }
 
-Vec3 vec(const json& v, const Where& w, bool allow_scalar) {
+Vec3 vec(const Node& v, const Where& w, bool allow_scalar) {
   if (allow_scalar && v.is_number()) {
     const float s = number(v, w);
     return {s, s, 1};
@@ -160,10 +168,10 @@ Vec3 vec(const json& v, const Where& w, bool allow_scalar) {
   return out;
 }
 
-Color color(const json& v, const Where& w) {
+Color color(const Node& v, const Where& w) {
   Color c;
   if (v.is_string()) {
-    if (!parse_hex_color(v.get_ref<const std::string&>(), c)) w.fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!parse_hex_color(std::string(v.string()), c)) w.fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     return c;
   }
   if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
@@ -178,11 +186,11 @@ Color color(const json& v, const Where& w) {
 }
 
 template <class E>
-E choice(const json& v, const Where& w, std::initializer_list<std::pair<const char*, E>> options) {
+E choice(const Node& v, const Where& w, std::initializer_list<std::pair<const char*, E>> options) {
   std::string all;
   if (v.is_string())
     for (auto& [name, value] : options)
-      if (v.get_ref<const std::string&>() == name) return value;
+      if (v.string() == name) return value;
   for (auto& [name, value] : options) all += (all.empty() ? "" : ", ") + quote(name);
   w.fail("must be one of " + all);
 }
@@ -200,73 +208,73 @@ enum KindSet : unsigned {
   kBacked = kButton | kContainer,  // can draw a background
 };
 
-using Setter = void (*)(Control&, const json&, const Where&);
+using Setter = void (*)(Control&, const Node&, const Where&);
 
 struct Property {
-  const char* key;
+  std::string_view key;
   unsigned kinds;
   Setter set;
 };
 
 // One row per property a scene file may give a control (or a style).
 const Property kProperties[] = {
-    {.key = "pos", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) { c.pos = vec(v, w, false); }},
-    {.key = "size", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "pos", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) { c.pos = vec(v, w, false); }},
+    {.key = "size", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) {
        const Vec3 s = vec(v, w, false);
        if (s.x < 0 || s.y < 0) w.fail("a size is never negative");
        c.w = s.x;
        c.h = s.y;
      }},
-    {.key = "scale", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) { c.scale = vec(v, w, true); }},
-    {.key = "alpha", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "scale", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) { c.scale = vec(v, w, true); }},
+    {.key = "alpha", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) {
        c.group.alpha = number(v, w);
        if (c.group.alpha < 0 || c.group.alpha > 1) w.fail("opacity runs from 0 to 1");
      }},
-    {.key = "interactable", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) { c.group.interactable = boolean(v, w); }},
-    {.key = "blocks", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) { c.group.blocks = boolean(v, w); }},
-    {.key = "shown", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "interactable", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) { c.group.interactable = boolean(v, w); }},
+    {.key = "blocks", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) { c.group.blocks = boolean(v, w); }},
+    {.key = "shown", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) {
        const bool on = boolean(v, w);
        c.group = {on ? 1.0f : 0.0f, on, on};
      }},
-    {.key = "raycast", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) { c.raycast = boolean(v, w); }},
-    {.key = "scroll", .kinds = kBacked | kImage, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "raycast", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) { c.raycast = boolean(v, w); }},
+    {.key = "scroll", .kinds = kBacked | kImage, .set = [](Control& c, const Node& v, const Where& w) {
        c.scroll = boolean(v, w);
        if (c.scroll) c.raycast = true;
      }},
-    {.key = "color", .kinds = kAny, .set = [](Control& c, const json& v, const Where& w) { c.color = color(v, w); }},
-    {.key = "picture", .kinds = kImage | kBacked, .set = [](Control& c, const json& v, const Where& w) { c.picture = string(v, w); }},
-    {.key = "fill", .kinds = kImage, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "color", .kinds = kAny, .set = [](Control& c, const Node& v, const Where& w) { c.color = color(v, w); }},
+    {.key = "picture", .kinds = kImage | kBacked, .set = [](Control& c, const Node& v, const Where& w) { c.picture = string(v, w); }},
+    {.key = "fill", .kinds = kImage, .set = [](Control& c, const Node& v, const Where& w) {
        c.fill = number(v, w);
        if (c.fill < 0 || c.fill > 1) w.fail("fill runs from 0 to 1");
      }},
-    {.key = "background", .kinds = kBacked, .set = [](Control& c, const json& v, const Where& w) { c.draw_background = boolean(v, w); }},
-    {.key = "corner", .kinds = kImage | kBacked, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "background", .kinds = kBacked, .set = [](Control& c, const Node& v, const Where& w) { c.draw_background = boolean(v, w); }},
+    {.key = "corner", .kinds = kImage | kBacked, .set = [](Control& c, const Node& v, const Where& w) {
        c.corner = number(v, w);
        if (c.corner < 0) w.fail("a corner radius is never negative");
      }},
-    {.key = "text", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) { c.text = string(v, w); }},
-    {.key = "placeholder", .kinds = kInput, .set = [](Control& c, const json& v, const Where& w) { c.placeholder = string(v, w); }},
-    {.key = "font_size", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "text", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) { c.text = string(v, w); }},
+    {.key = "placeholder", .kinds = kInput, .set = [](Control& c, const Node& v, const Where& w) { c.placeholder = string(v, w); }},
+    {.key = "font_size", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) {
        c.font_size = number(v, w);
        if (c.font_size < 1 || c.font_size > 400) w.fail("font size runs from 1 to 400");
      }},
-    {.key = "align", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "align", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) {
        c.align = choice<Align>(v, w, {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
      }},
-    {.key = "valign", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "valign", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) {
        c.valign = choice<VAlign>(v, w, {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}});
      }},
-    {.key = "wrap", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) { c.wrap = boolean(v, w); }},
-    {.key = "bold", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) { c.bold = boolean(v, w); }},
-    {.key = "line_spacing", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "wrap", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) { c.wrap = boolean(v, w); }},
+    {.key = "bold", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) { c.bold = boolean(v, w); }},
+    {.key = "line_spacing", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) {
        c.line_spacing = number(v, w);
        if (c.line_spacing < 0.5f || c.line_spacing > 4) w.fail("line spacing runs from 0.5 to 4");
      }},
-    {.key = "shrink_to_fit", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) { c.shrink_to_fit = boolean(v, w); }},
-    {.key = "overflow", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "shrink_to_fit", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) { c.shrink_to_fit = boolean(v, w); }},
+    {.key = "overflow", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) {
        c.overflow = choice<Overflow>(v, w, {{"visible", Overflow::Visible}, {"clip_top", Overflow::ClipTop}});
      }},
-    {.key = "gradient", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "gradient", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) {
        if (v.is_null()) {
          c.gradient.reset();
          return;
@@ -274,7 +282,7 @@ const Property kProperties[] = {
        if (!v.is_array() || v.size() != 2) w.fail("must be [top colour, bottom colour] or null");
        c.gradient = std::make_pair(color(v[0], w.at(0)), color(v[1], w.at(1)));
      }},
-    {.key = "outline", .kinds = kTextual, .set = [](Control& c, const json& v, const Where& w) {
+    {.key = "outline", .kinds = kTextual, .set = [](Control& c, const Node& v, const Where& w) {
        if (v.is_null()) c.outline.reset();
        else c.outline = color(v, w);
      }},
@@ -297,7 +305,7 @@ int structural(std::string_view key) {
   return -1;
 }
 
-Kind kind_of(const json& v, const Where& w) {
+Kind kind_of(const Node& v, const Where& w) {
   return choice<Kind>(v, w, {{"button", Kind::Button}, {"image", Kind::Image}, {"text", Kind::Text},
                              {"input", Kind::Input}, {"container", Kind::Container}});
 }
@@ -370,7 +378,8 @@ class StrictDocument {
   }
 };
 
-// Parses JSON, refusing objects that repeat a key.
+// Parses JSON with nlohmann's parser, refusing objects that repeat a key: the reader of any text
+// the compact one leaves to it, and of the message a bad file gets.
 json parse_strict(const std::string& text, const std::string& file) {
   StrictDocument doc;
   bool ok = false;
@@ -389,7 +398,11 @@ json parse_strict(const std::string& text, const std::string& file) {
 }
 
 // The file's path with every link and "." or ".." resolved, so one file is known by one name.
-std::string canonical_path(const std::string& path) {
+// `in_canonical_folder`: the path is a resolved folder and a plain file name in it, so it is
+// already resolved unless the file itself is a link.
+std::string canonical_path(const std::string& path, bool in_canonical_folder) {
+  struct stat st {};
+  if (in_canonical_folder && ::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) return path;
   if (char* real = ::realpath(path.c_str(), nullptr)) {
     std::string out = real;
     std::free(real);
@@ -429,8 +442,14 @@ std::string read_scene_file(const std::string& canon, const std::string& shown) 
   return text;
 }
 
+// Reads `text` into `doc`, or throws the message saying what is wrong with it.
+void parse_scene_file(std::string text, const std::string& file, jtree::Document& doc) {
+  if (doc.parse(std::move(text))) return;
+  doc.adopt(parse_strict(doc.text(), file));
+}
+
 struct Definition {  // a prefab or style: its body in the files, and where it was written
-  const json* body;
+  const Node* body;
   Stored where;
 };
 
@@ -457,19 +476,19 @@ class Loader {
  private:
   struct File {
     std::string path;
-    json doc;
+    std::unique_ptr<jtree::Document> doc;
   };
 
   const BehaviourRegistry& registry_;
-  std::deque<File> files_;  // a deque: documents stay put while includes are read
+  std::vector<File> files_;
   std::map<std::string, Definition, std::less<>> prefabs_, styles_;
   std::vector<std::string> slot_owner_[4];  // where each filled slot was given
   std::vector<Pending> pending_;
   std::vector<std::string_view> expanding_;  // prefabs being expanded, to catch cycles
 
   // Phase one: every file in include order, with its prefabs and styles, before any control.
-  void read(const std::string& path, std::vector<std::string> chain) {
-    const std::string canon = canonical_path(path);
+  void read(const std::string& path, std::vector<std::string> chain, bool in_canonical_folder = false) {
+    const std::string canon = canonical_path(path, in_canonical_folder);
     for (auto& c : chain)
       if (c == canon) {
         std::string cycle;
@@ -480,40 +499,41 @@ class Loader {
       if (f.path == canon) throw LoadError(path + ": included more than once");
     chain.push_back(canon);
 
-    const std::string text = read_scene_file(canon, path);
-    files_.push_back({canon, parse_strict(text, path)});
+    auto document = std::make_unique<jtree::Document>();
+    parse_scene_file(read_scene_file(canon, path), path, *document);
+    files_.push_back({canon, std::move(document)});
     const Where top = Where::top(path);
-    const json& doc = files_.back().doc;
+    const Node& doc = files_.back().doc->root();
     if (!doc.is_object()) top.fail("a scene file is one JSON object");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-      const std::string& key = it.key();
-      if (key != "include" && key != "prefabs" && key != "styles" && key != "controls")
-        top.at(key).fail("unknown key " + quote(key) + " (a scene file has include, prefabs, styles, controls)");
+    for (const jtree::Member& m : doc) {
+      if (m.key != "include" && m.key != "prefabs" && m.key != "styles" && m.key != "controls")
+        top.at(m.key).fail("unknown key " + quote(m.key) + " (a scene file has include, prefabs, styles, controls)");
     }
     for (const char* table : {"prefabs", "styles"}) {
-      const auto entries = doc.find(table);
-      if (entries == doc.end()) continue;
+      const Node* entries = doc.find(table);
+      if (!entries) continue;
       const Where w = top.at(table);
       if (!entries->is_object()) w.fail("must be an object of named entries");
       const bool prefabs = std::string_view(table) == "prefabs";
       auto& into = prefabs ? prefabs_ : styles_;
-      for (auto it = entries->begin(); it != entries->end(); ++it) {
-        const std::string& name = it.key();
-        const Where at = w.at(name);
-        if (!it->is_object()) at.fail("must be an object");
-        if (auto had = into.find(name); had != into.end())
-          at.fail(std::string(prefabs ? "prefab " : "style ") + quote(name) + " is already defined in " +
+      for (const jtree::Member& m : *entries) {
+        const Where at = w.at(m.key);
+        if (!m.value.is_object()) at.fail("must be an object");
+        if (auto had = into.find(m.key); had != into.end())
+          at.fail(std::string(prefabs ? "prefab " : "style ") + quote(m.key) + " is already defined in " +
                   had->second.where.file);
-        into.emplace(name, Definition{&*it, at.keep()});
+        into.emplace(std::string(m.key), Definition{&m.value, at.keep()});
       }
     }
-    if (const auto inc = doc.find("include"); inc != doc.end()) {
+    if (const Node* inc = doc.find("include")) {
       const Where w = top.at("include");
       if (!inc->is_array()) w.fail("must be a list of file names");
       for (size_t i = 0; i < inc->size(); ++i) {
-        const std::string& name = string((*inc)[i], w.at(i));
-        const fs::path next = fs::path(name).is_absolute() ? fs::path(name) : fs::path(canon).parent_path() / name;
-        read(next.string(), chain);
+        const std::string_view name = string((*inc)[i], w.at(i));
+        const fs::path given(name);
+        const fs::path next = given.is_absolute() ? given : fs::path(canon).parent_path() / given;
+        const bool plain = !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+        read(next.string(), chain, plain && !given.is_absolute());
       }
     }
   }
@@ -521,29 +541,29 @@ class Loader {
   // Phase two: the file's controls, each under the root or under its named parent.
   void build_file(const File& f) {
     const Where top = Where::top(f.path);
-    const auto list = f.doc.find("controls");
-    if (list == f.doc.end()) return;
+    const Node* list = f.doc->root().find("controls");
+    if (!list) return;
     const Where w = top.at("controls");
     if (!list->is_array()) w.fail("must be a list of controls");
     for (size_t i = 0; i < list->size(); ++i) {
-      const json& entry = (*list)[i];
+      const Node& entry = (*list)[i];
       const Where at = w.at(i);
       if (!entry.is_object()) at.fail("a control is a JSON object");
       Control* parent = root_.get();
-      if (const auto p = entry.find("parent"); p != entry.end()) parent = resolve_parent(*p, at.at("parent"));
+      if (const Node* p = entry.find("parent")) parent = resolve_parent(*p, at.at("parent"));
       const PathLink under{.under = parent};
       parent->add_child(build(entry, at, &under, 0));
     }
   }
 
-  Control* resolve_parent(const json& v, const Where& w) {
+  Control* resolve_parent(const Node& v, const Where& w) {
     if (v.is_object()) {
       auto [array, n] = slot_ref(v, w);
       if (n >= static_cast<int>(slots_[array].size()) || !slots_[array][n])
         w.fail("no control fills that slot (yet: a parent must be declared before what attaches to it)");
       return slots_[array][n];
     }
-    const std::string& name = string(v, w);
+    const std::string name(string(v, w));
     if (name.empty()) w.fail("names no control");
     if (name.find('/') == std::string::npos) {
       std::vector<Control*> all;
@@ -562,87 +582,86 @@ class Loader {
     for (auto& ch : c->children()) named(ch.get(), name, out);
   }
 
-  static std::pair<int, int> slot_ref(const json& v, const Where& w) {
+  static std::pair<int, int> slot_ref(const Node& v, const Where& w) {
     if (!v.is_object() || v.size() != 1) w.fail("a slot is {\"button\"|\"image\"|\"text\"|\"container\": n}");
-    return slot_entry(v.begin().key(), v.begin().value(), w);
+    return slot_entry(v.begin()->key, v.begin()->value, w);
   }
 
   // One `kind: n` of a slot object at `w`.
-  static std::pair<int, int> slot_entry(const std::string& key, const json& value, const Where& w) {
+  static std::pair<int, int> slot_entry(std::string_view key, const Node& value, const Where& w) {
     static const char* names[4] = {"button", "image", "text", "container"};
     for (int a = 0; a < 4; ++a)
       if (key == names[a]) {
         const Where at = w.at(key);
         if (!value.is_number_integer()) at.fail("a slot number is a whole number");
-        const auto n = value.get<long long>();
+        const long long n = value.integer();
         if (n < 0 || n > kMaxSlot) at.fail("slot numbers run from 0 to " + std::to_string(kMaxSlot));
         return {a, static_cast<int>(n)};
       }
     w.at(key).fail("unknown slot kind " + quote(key) + " (button, image, text or container)");
   }
 
-  static void apply_property(Control& c, const Property* p, std::string_view key, const json& v, const Where& w) {
-    if (!p) w.fail("unknown property " + quote(std::string(key)));
+  static void apply_property(Control& c, const Property* p, std::string_view key, const Node& v, const Where& w) {
+    if (!p) w.fail("unknown property " + quote(key));
     if (!(p->kinds & (1u << static_cast<int>(c.kind))))
-      w.fail("property " + quote(std::string(key)) + " does not apply to a " + kind_name(c.kind));
+      w.fail("property " + quote(key) + " does not apply to a " + kind_name(c.kind));
     p->set(c, v, w);
   }
-  static void apply_property(Control& c, const std::string& key, const json& v, const Where& w) {
+  static void apply_property(Control& c, std::string_view key, const Node& v, const Where& w) {
     apply_property(c, property(key), key, v, w);
   }
 
-  void apply_styles(Control& c, const json& v, const Where& w, std::vector<std::string_view>& seen) {
+  void apply_styles(Control& c, const Node& v, const Where& w, std::vector<std::string_view>& seen) {
     if (v.is_array()) {
       for (size_t i = 0; i < v.size(); ++i) string(v[i], w.at(i));  // every name checked before any is applied
-      for (size_t i = 0; i < v.size(); ++i) apply_style(c, v[i].get_ref<const std::string&>(), w, seen);
+      for (size_t i = 0; i < v.size(); ++i) apply_style(c, v[i].string(), w, seen);
     } else if (v.is_string()) {
-      apply_style(c, v.get_ref<const std::string&>(), w, seen);
+      apply_style(c, v.string(), w, seen);
     } else {
       w.fail("must name a style or list styles");
     }
   }
 
-  void apply_style(Control& c, const std::string& name, const Where& w, std::vector<std::string_view>& seen) {
+  void apply_style(Control& c, std::string_view name, const Where& w, std::vector<std::string_view>& seen) {
     auto it = styles_.find(name);
     if (it == styles_.end()) w.fail("unknown style " + quote(name));
     for (auto& s : seen)
       if (s == name) w.fail("style " + quote(name) + " includes itself");
     seen.push_back(name);
     const Where sw = Where::of(it->second.where, w.path);
-    const json& body = *it->second.body;
-    if (const auto inner = body.find("style"); inner != body.end()) apply_styles(c, *inner, sw.at("style"), seen);
-    for (auto p = body.begin(); p != body.end(); ++p)
-      if (p.key() != "style") apply_property(c, p.key(), p.value(), sw.at(p.key()));
+    const Node& body = *it->second.body;
+    if (const Node* inner = body.find("style")) apply_styles(c, *inner, sw.at("style"), seen);
+    for (const jtree::Member& m : body)
+      if (m.key != "style") apply_property(c, m.key, m.value, sw.at(m.key));
     seen.pop_back();
   }
 
   // `used_as` and `prefab_of`: for a prefab's body, the name of the control that uses it and
   // the prefab's name, which messages show for it.
-  std::unique_ptr<Control> build(const json& node, const Where& where, const PathLink* parent, int depth,
+  std::unique_ptr<Control> build(const Node& node, const Where& where, const PathLink* parent, int depth,
                                  std::string_view used_as = {}, std::string_view prefab_of = {}) {
     if (!node.is_object()) where.fail("a control is a JSON object");
     if (depth > kMaxDepth) where.fail("controls nest deeper than " + std::to_string(kMaxDepth));
 
     // One look at every key: the ones that shape the tree, and the properties in key order.
-    const json* keys[kStructuralKeys] = {};
+    const Node* keys[kStructuralKeys] = {};
     struct Given {
-      const std::string* key;
-      const json* value;
+      std::string_view key;
+      const Node* value;
       const Property* property;
     };
     Given given[std::size(kProperties)];
     size_t n_given = 0;
-    const std::string* unknown = nullptr;
+    const std::string_view* unknown = nullptr;
     bool shown = false;
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      const std::string& key = it.key();
-      if (const int k = structural(key); k >= 0) {
-        keys[k] = &it.value();
-      } else if (const Property* p = property(key)) {
-        given[n_given++] = {&key, &it.value(), p};
-        if (key == "shown") shown = true;
+    for (const jtree::Member& m : node) {
+      if (const int k = structural(m.key); k >= 0) {
+        keys[k] = &m.value;
+      } else if (const Property* p = property(m.key)) {
+        given[n_given++] = {m.key, &m.value, p};
+        if (m.key == "shown") shown = true;
       } else if (!unknown) {
-        unknown = &key;
+        unknown = &m.key;
       }
     }
 
@@ -655,7 +674,7 @@ class Loader {
     std::unique_ptr<Control> c;
     if (keys[kPrefab]) {
       const Where pw = w.at("prefab");
-      const std::string& pname = string(*keys[kPrefab], pw);
+      const std::string_view pname = string(*keys[kPrefab], pw);
       auto it = prefabs_.find(pname);
       if (it == prefabs_.end()) pw.fail("unknown prefab " + quote(pname));
       for (auto& e : expanding_)
@@ -681,7 +700,7 @@ class Loader {
       apply_styles(*c, *keys[kStyle], w.at("style"), seen);
     }
     for (size_t i = 0; i < n_given; ++i)
-      apply_property(*c, given[i].property, *given[i].key, *given[i].value, w.at(*given[i].key));
+      apply_property(*c, given[i].property, given[i].key, *given[i].value, w.at(given[i].key));
     if (keys[kTemplate]) c->is_template = boolean(*keys[kTemplate], w.at("template"));
     if (keys[kParent] && depth > 0) w.at("parent").fail("only a top-level control of a file names a parent");
 
@@ -689,7 +708,7 @@ class Loader {
     if (keys[kBehaviours]) queue_behaviours(*c, *keys[kBehaviours], w.at("behaviours"));
     if (keys[kChildren]) {
       const Where cw = w.at("children");
-      const json& kids = *keys[kChildren];
+      const Node& kids = *keys[kChildren];
       if (!kids.is_array()) cw.fail("must be a list of controls");
       for (size_t i = 0; i < kids.size(); ++i) c->add_child(build(kids[i], cw.at(i), &link, depth + 1));
     }
@@ -699,31 +718,31 @@ class Loader {
 
   // {"portrait": {"picture": "juese/3"}, "row/title": {"text": "..."}}: properties for named
   // controls inside this one, so copies of a prefab can differ.
-  void apply_overrides(Control& c, const json& v, const Where& w) {
+  void apply_overrides(Control& c, const Node& v, const Where& w) {
     if (!v.is_object()) w.fail("must map names inside the control to properties");
-    for (auto entry = v.begin(); entry != v.end(); ++entry) {
-      const std::string& path = entry.key();
-      const json& props = entry.value();
-      const Where at = w.at(path);
+    for (const jtree::Member& entry : v) {
+      const std::string path(entry.key);
+      const Node& props = entry.value;
+      const Where at = w.at(entry.key);
       Control* target = nullptr;
       for (auto& child : c.children())
         if ((target = child->find_path(path))) break;
       if (!target) at.fail("no control " + quote(path) + " inside this one");
       if (!props.is_object()) at.fail("must be an object of properties");
-      if (const auto style = props.find("style"); style != props.end()) {
+      if (const Node* style = props.find("style")) {
         std::vector<std::string_view> seen;
         apply_styles(*target, *style, at.at("style"), seen);
       }
-      for (auto p = props.begin(); p != props.end(); ++p)
-        if (p.key() != "style") apply_property(*target, p.key(), p.value(), at.at(p.key()));
+      for (const jtree::Member& m : props)
+        if (m.key != "style") apply_property(*target, m.key, m.value, at.at(m.key));
     }
   }
 
-  void claim_slots(Control& c, const json& v, const Where& w) {
+  void claim_slots(Control& c, const Node& v, const Where& w) {
     if (!v.is_object() || v.empty()) w.fail("a slot is {\"button\"|\"image\"|\"text\"|\"container\": n}");
-    for (auto it = v.begin(); it != v.end(); ++it) {
-      const std::string& key = it.key();
-      auto [array, n] = slot_entry(key, it.value(), w);
+    for (const jtree::Member& m : v) {
+      const std::string key(m.key);
+      auto [array, n] = slot_entry(key, m.value, w);
       const Where at = w.at(key);
       static const unsigned fits[4] = {kButton, kImage, kTextual, kAny};
       if (!(fits[array] & (1u << static_cast<int>(c.kind))))
@@ -741,17 +760,17 @@ class Loader {
     }
   }
 
-  void queue_behaviours(Control& c, const json& v, const Where& w) {
+  void queue_behaviours(Control& c, const Node& v, const Where& w) {
     if (!v.is_array()) w.fail("must be a list of behaviours");
     for (size_t i = 0; i < v.size(); ++i) {
       const Where at = w.at(i);
       if (v[i].is_string()) {
-        pending_.push_back({&c, v[i].get<std::string>(), json::object(), at.keep()});
+        pending_.push_back({&c, std::string(v[i].string()), json::object(), at.keep()});
         continue;
       }
       if (!v[i].is_object() || !v[i].contains("type")) at.fail("a behaviour is a name or {\"type\": name, ...}");
-      json params = v[i];
-      const std::string type = string(params["type"], at.at("type"));
+      const std::string type(string(*v[i].find("type"), at.at("type")));
+      json params = jtree::to_json(v[i]);
       params.erase("type");
       pending_.push_back({&c, type, std::move(params), at.keep()});
     }
