@@ -122,6 +122,7 @@ new_game() {
 extra_seeds() {
   case "$1" in
     fuzz_scene) echo assets/scene ;;
+    fuzz_json_tree) echo assets/scene ;;
     fuzz_script) echo tests/engine ;;
   esac
 }
