@@ -6,6 +6,7 @@
 
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
+#include "engine/recycling_list.h"
 #include "engine/rich_text.h"
 #include "heroes/wenyao_guize.h"
 #include "shell/zhuye.h"
@@ -53,21 +54,36 @@ int32_t jia32(int32_t a, int64_t b) {
 
 }  // namespace
 
-lv::Control* zhuye::wupin_anniu(size_t i) {
+// The bag's cards: rows of five from the top of the scrolled list down, only those in sight made,
+// filled for the mode shown. Card k of list_button_wupin is the k-th card made.
+void zhuye::wupin_lie_zhuce() {
+  list_button_wupin.clear();
+  lv::Control* tmpl = button(slot::but::bag_entry_template);
   lv::Control* box = container(slot::box::bag_entries);
-  while (list_button_wupin.size() <= i) {
-    lv::Control* tmpl = button(slot::but::bag_entry_template);
-    if (!tmpl || !box) return nullptr;
-    lv::Control* c = lv::instantiate(*tmpl, *box);
-    const int32_t n = static_cast<int32_t>(list_button_wupin.size());
-    c->on_click([this, n] { wupin_click(n); });
-    list_button_wupin.push_back(c);
-  }
-  lv::Control* c = list_button_wupin[i];
-  const float col = static_cast<float>(i % kLie) - (kLie - 1) / 2.0f;
-  const float row = static_cast<float>(i / kLie);
-  c->pos = {col * kKuan, (box ? box->h / 2 : 0) - kGao / 2 - row * kGao, 0};
-  return c;
+  if (!tmpl || !box) return;
+  const float top = box->h / 2 - kGao / 2;
+  lv::RecyclingList& l = lv::RecyclingList::of(
+      *box, *tmpl, {.columns = kLie, .pitch_x = kKuan, .pitch_y = kGao, .first = {-(kLie - 1) / 2.0f * kKuan, top, 0}},
+      {.made = [this](lv::Control& c) { list_button_wupin.push_back(&c); },
+       .bind = [this](lv::Control& c, size_t i) { beibao_int == 1 ? zhuangbei_tian(c, i) : wupin_tian(c, i); },
+       .tap = [this](size_t i) { wupin_click(static_cast<int32_t>(i)); }});
+  host.scene().recycling_lists["list_button_wupin"] = &l;
+}
+
+void zhuye::wupin_lie_tian(size_t n) {
+  if (lv::Control* box = container(slot::box::bag_entries))
+    if (lv::RecyclingList* l = lv::RecyclingList::in(*box)) l->reset(n);
+}
+
+void zhuye::wupin_tian(lv::Control& card, size_t i) {
+  const auto& stacks = wp_data.wupin_sz;
+  if (i >= stacks.size()) return;
+  const wupin_gouzao* w = wupin_of(stacks[i].wid);
+  set_picture(&card, 2, w ? w->pic : "");
+  set_text(&card, 0, globe::int_str(stacks[i].count));
+  set_text(&card, 1, "");
+  const int32_t wid = stacks[i].wid;
+  ren_dis(&card, (wid == kShouyiBao || wid == kShuijingDai || wid == kNongtianShi) && stacks[i].count > 0 ? 1 : 0);
 }
 
 void zhuye::wupin_dis() {
@@ -89,18 +105,7 @@ void zhuye::wupin_dis() {
     stacks.erase(stacks.begin() + static_cast<std::ptrdiff_t>(j));
   }
 
-  for (lv::Control* b : list_button_wupin) panel_dis(b, 0);
-  for (size_t j = 0; j < stacks.size(); ++j) {
-    lv::Control* b = wupin_anniu(j);
-    if (!b) break;
-    const wupin_gouzao* w = wupin_of(stacks[j].wid);
-    set_picture(b, 2, w ? w->pic : "");
-    set_text(b, 0, globe::int_str(stacks[j].count));
-    set_text(b, 1, "");
-    const int32_t wid = stacks[j].wid;
-    ren_dis(b, (wid == kShouyiBao || wid == kShuijingDai || wid == kNongtianShi) && stacks[j].count > 0 ? 1 : 0);
-    panel_dis(b, 1);
-  }
+  wupin_lie_tian(stacks.size());
   lv::Control* kong = text(slot::txt::bag_empty);
   set_text(kong, 0, "背包空空的,去地图上探索收集物品吧。");
   panel_text_dis(kong, stacks.empty() ? 1 : 0);

@@ -31,9 +31,6 @@ const Generated kGenerated[] = {
     {.name = "list_button_ditu", .own = &zhuye::list_button_ditu,
      .button = but::map_node_template, .container = box::map_nodes, .count = 40,
      .on_entry = [](zhuye& z, int i) { z.ditu_click(i, 0); }},
-    {.name = "list_button_wupin", .own = &zhuye::list_button_wupin,
-     .button = but::bag_entry_template, .container = box::bag_entries, .count = 40,
-     .on_entry = [](zhuye& z, int i) { z.wupin_click(i); }},
     {.name = "list_button_zhoahuan", .own = &zhuye::list_button_zhoahuan,
      .button = but::summon_card_template, .container = box::summon_cards, .count = 10},
     {.name = "list_battle_player", .shared = &globe::list_battle_player,
@@ -99,4 +96,5 @@ void zhuye::chushihua_kongjian() {
   lists["list_image_chengzhen_sz"] = &list_image_chengzhen_sz;
   lists["texts_list"] = &texts_list;
   juese_lie_zhuce();
+  wupin_lie_zhuce();
 }

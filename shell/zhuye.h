@@ -174,10 +174,13 @@ class zhuye {
   void wupin_dis();
   void wupin_click(int32_t sz);
   void wupin_sy();
-  lv::Control* wupin_anniu(size_t i);  // bag card i, made and wired when first needed, placed in the grid
+  void wupin_lie_zhuce();                       // makes the bag's list and registers it for scripts
+  void wupin_lie_tian(size_t n);                // the bag's list now has n cards, bound afresh
+  void wupin_tian(lv::Control& card, size_t i);  // card i in item mode
 
   // ---- Heroes: emblems in the bag (heroes/wenyao_beibao.cpp) -----------------------------
   void zhuangbei_dis();
+  void zhuangbei_tian(lv::Control& card, size_t i);  // card i in emblem mode
 
   // ---- Economy: shop (economy/) ----------------------------------------------------------
   void shangdian_shuaxin();

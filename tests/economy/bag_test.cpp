@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_rig.h"
+#include "engine/recycling_list.h"
 
 namespace {
 
 struct Bag : AdventureRig {
   zhuye& z = *game;
   void open() { z.button(slot::but::tab_bag)->click(); }
-  lv::Control* card(int i) { return z.list_button_wupin[i]; }
+  // Card i as made: at the list's top it shows entry i; null when no card was made for it.
+  lv::Control* card(int i) { return i < static_cast<int>(z.list_button_wupin.size()) ? z.list_button_wupin[i] : nullptr; }
+  // The bag's cards are made for what is in sight: entry i's card, scrolled into sight.
+  lv::RecyclingList& list() { return *lv::RecyclingList::in(*z.container(slot::box::bag_entries)); }
+  lv::Control* entry(int i) { return list().entry(i); }
   // Taps bag card i and its use button.
   void use(int i) {
     card(i)->click();
@@ -48,15 +53,19 @@ TEST(Bag, AnEmptyBagSaysSoAndAFullOneKeepsMakingCards) {
   b.z.wp_data.wupin_sz.clear();
   b.open();
   EXPECT_TRUE(shown(b.z.text(slot::txt::bag_empty)));
-  EXPECT_FALSE(shown(b.card(0)));
+  EXPECT_EQ(b.list().count(), 0u);
+  for (lv::Control* c : b.z.list_button_wupin) EXPECT_FALSE(shown(c));
 
   for (int e = 0; e < 45; ++e) b.z.zhuangbei_data.zb_sz.push_back({.pinzhi = e % 5, .shiyong = -1, .jinneng = {1}});
   b.z.button(slot::but::bag_mode_emblems)->click();
-  ASSERT_EQ(b.z.list_button_wupin.size(), 45u);
-  EXPECT_TRUE(shown(b.card(44)));
-  EXPECT_EQ(b.card(44)->text_child(0)->text, "凌风铭文");
-  EXPECT_LT(b.card(44)->pos.y, b.card(0)->pos.y) << "later cards go below, for the list to scroll";
-  b.card(44)->click();
+  ASSERT_EQ(b.list().count(), 45u);
+  const float top = b.entry(0)->pos.y;
+  lv::Control* last = b.entry(44);
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(shown(last));
+  EXPECT_EQ(last->text_child(0)->text, "凌风铭文");
+  EXPECT_LT(last->pos.y, top) << "later cards go below, for the list to scroll";
+  last->click();
   EXPECT_TRUE(shown(b.z.button(slot::but::emblem_panel)));
 }
 
@@ -129,6 +138,36 @@ TEST(Bag, TheEmblemPanelListsBonusSkillsAndWearer) {
             "<color=#877F7F>  基础属性:</color>\n     攻击:+4%          血量:+4%     \n\n"
             "<color=#877F7F>  文耀技能:</color>\n     初级回春:回合开始时,恢复自身生命上限5%的生命值\n"
             "     极品武力:伤害提高50%\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Bag, SwitchingModesWhileScrolledRebindsEveryCardInSight) {
+  Bag b;
+  b.z.wp_data.wupin_sz = {{.wid = 2, .count = 5}, {.wid = 13, .count = 1}, {.wid = 12, .count = 7}};
+  for (int e = 0; e < 120; ++e) b.z.zhuangbei_data.zb_sz.push_back({.pinzhi = e % 5, .shiyong = -1, .jinneng = {1}});
+  b.open();
+  b.z.button(slot::but::bag_mode_emblems)->click();
+  ASSERT_NE(b.entry(119), nullptr);
+  ASSERT_GT(b.z.container(slot::box::bag_entries)->pos.y, 0);
+  EXPECT_EQ(b.entry(119)->image_child(2)->picture, "wenyao4");
+
+  b.z.button(slot::but::bag_mode_items)->click();
+  EXPECT_EQ(b.z.container(slot::box::bag_entries)->pos.y, 0) << "the other mode starts at its top";
+  ASSERT_EQ(b.list().count(), 3u);
+  const char* pics[] = {"wid2", "wid13", "wid12"};
+  int shown_cards = 0;
+  for (lv::Control* c : b.z.list_button_wupin) {
+    if (!shown(c)) continue;
+    ++shown_cards;
+    auto i = b.list().index_of(*c);
+    ASSERT_TRUE(i.has_value());
+    EXPECT_EQ(c->image_child(2)->picture, pics[*i]);
+    EXPECT_EQ(c->pos, b.list().place(*i));
+  }
+  EXPECT_EQ(shown_cards, 3);
 }
 
 }  // namespace
