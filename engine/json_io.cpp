@@ -40,11 +40,10 @@ Shape shape(std::string_view text, int depth_limit, size_t values_limit) {
 
 int nesting_depth(std::string_view text, int limit) { return shape(text, limit, SIZE_MAX).depth; }
 
-std::optional<Value> parse(std::string_view text, std::string* err, size_t max_bytes, int max_depth,
-                           size_t max_values) {
+bool within_limits(std::string_view text, std::string* err, size_t max_bytes, int max_depth, size_t max_values) {
   if (text.size() > max_bytes) {
     if (err) *err = "the text is too large (" + std::to_string(text.size()) + " bytes)";
-    return std::nullopt;
+    return false;
   }
   // The library recurses when it copies, compares or writes a value, so deep nesting is
   // refused before anything is built; so is a count of values no save reaches, which would
@@ -52,12 +51,18 @@ std::optional<Value> parse(std::string_view text, std::string* err, size_t max_b
   const Shape sh = shape(text, max_depth, max_values);
   if (sh.depth > max_depth) {
     if (err) *err = "the text is nested more than " + std::to_string(max_depth) + " levels deep";
-    return std::nullopt;
+    return false;
   }
   if (sh.values > max_values) {
     if (err) *err = "the text holds more than " + std::to_string(max_values) + " values";
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+std::optional<Value> parse(std::string_view text, std::string* err, size_t max_bytes, int max_depth,
+                           size_t max_values) {
+  if (!within_limits(text, err, max_bytes, max_depth, max_values)) return std::nullopt;
   try {
     return Value::parse(text.begin(), text.end());
   } catch (const Value::exception& e) {
@@ -86,6 +91,8 @@ std::string describe(const Value& v) {
     default: return v.dump(-1, ' ', false, Value::error_handler_t::replace);
   }
 }
+
+std::string describe(const jtree::Value& v) { return describe(jtree::to_json(v)); }
 
 }  // namespace detail
 

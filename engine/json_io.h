@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_tree.h"
+
 namespace lv::json {
 
 using Value = nlohmann::json;          // what the reader walks
@@ -121,54 +123,121 @@ std::string write(const T& rec) {
 
 // ---- Reading ------------------------------------------------------------------------------
 
+// Where a value sits in the record, for messages ("ditu_sz[2].level"): links to the place it lies
+// in, spelled out only when a message is made.
+class Path {
+ public:
+  Path(const char* text) : text_(text) {}
+  Path(const std::string& text) : text_(text.c_str()) {}
+  Path field(const char* name) const { return Path(this, name, 0); }
+  Path item(size_t index) const { return Path(this, nullptr, index); }
+
+  bool empty() const { return !up_ && !*text_; }
+  std::string str() const {
+    std::string out;
+    append_to(out);
+    return out;
+  }
+
+ private:
+  Path(const Path* up, const char* name, size_t index) : up_(up), text_(name), index_(index) {}
+  void append_to(std::string& out) const {
+    if (!up_) {
+      out += text_;
+      return;
+    }
+    up_->append_to(out);
+    if (!text_) {
+      out += '[' + std::to_string(index_) + ']';
+      return;
+    }
+    if (!up_->empty()) out += '.';
+    out += text_;
+  }
+
+  const Path* up_ = nullptr;
+  const char* text_;  // the whole path at the top; a field's name; null for a list's item
+  size_t index_ = 0;
+};
+
 namespace detail {
 
 std::string describe(const Value& v);  // short rendering of a bad value for messages
+std::string describe(const jtree::Value& v);
 
-template <class I>
-bool read_integer(const Value& j, I& out, Issues& is, const std::string& path) {
+// The two documents a record is read from, the compact tree (most saves) and nlohmann's (what
+// the compact reader leaves to it, and backups), are read through these.
+inline const Value* member(const Value& j, const char* name) {
+  const auto it = j.find(name);
+  return it == j.end() ? nullptr : &*it;
+}
+inline const jtree::Value* member(const jtree::Value& j, const char* name) { return j.find(name); }
+inline std::string text_of(const Value& j) { return j.get<std::string>(); }
+inline std::string text_of(const jtree::Value& j) { return std::string(j.string()); }
+
+struct Number {
+  enum Kind { None, Unsigned, Signed, Float } kind = None;
+  uint64_t u = 0;
+  int64_t i = 0;
+  double d = 0;
+};
+inline Number number_of(const Value& j) {
+  if (j.is_number_unsigned()) return {.kind = Number::Unsigned, .u = j.get<uint64_t>()};
+  if (j.is_number_integer()) return {.kind = Number::Signed, .i = j.get<int64_t>()};
+  if (j.is_number_float()) return {.kind = Number::Float, .d = j.get<double>()};
+  return {};
+}
+inline Number number_of(const jtree::Value& j) {
+  using T = jtree::Value::Type;
+  switch (j.type()) {
+    case T::Unsigned: return {.kind = Number::Unsigned, .u = static_cast<uint64_t>(j.integer())};
+    case T::Integer: return {.kind = Number::Signed, .i = j.integer()};
+    case T::Float: return {.kind = Number::Float, .d = j.number()};
+    default: return {};
+  }
+}
+
+template <class I, class J>
+bool read_integer(const J& j, I& out, Issues& is, const Path& path) {
   constexpr auto lo = std::numeric_limits<I>::min();
   constexpr auto hi = std::numeric_limits<I>::max();
   const char* type_name = sizeof(I) == 8 ? "a 64-bit integer" : "a 32-bit integer";
   bool in_range = false;
-  if (j.is_number_unsigned()) {
-    const uint64_t v = j.get<uint64_t>();
-    in_range = v <= static_cast<uint64_t>(hi);
-    if (in_range) out = static_cast<I>(v);
-  } else if (j.is_number_integer()) {
-    const int64_t v = j.get<int64_t>();
-    in_range = v >= lo && v <= hi;
-    if (in_range) out = static_cast<I>(v);
-  } else if (j.is_number_float() && j.get<double>() == std::trunc(j.get<double>())) {
+  const Number n = number_of(j);
+  if (n.kind == Number::Unsigned) {
+    in_range = n.u <= static_cast<uint64_t>(hi);
+    if (in_range) out = static_cast<I>(n.u);
+  } else if (n.kind == Number::Signed) {
+    in_range = n.i >= lo && n.i <= hi;
+    if (in_range) out = static_cast<I>(n.i);
+  } else if (n.kind == Number::Float && n.d == std::trunc(n.d)) {
     // Whole numbers written with an exponent ("1e3") or a zero fraction are accepted.
-    const double d = j.get<double>();
-    in_range = d >= static_cast<double>(lo) && d < -static_cast<double>(lo);
-    if (in_range) out = static_cast<I>(d);
+    in_range = n.d >= static_cast<double>(lo) && n.d < -static_cast<double>(lo);
+    if (in_range) out = static_cast<I>(n.d);
   } else {
-    is.error(path + ": expected " + type_name + ", found " + describe(j));
+    is.error(path.str() + ": expected " + type_name + ", found " + describe(j));
     return false;
   }
-  if (!in_range) is.error(path + ": " + describe(j) + " is out of range for " + type_name);
+  if (!in_range) is.error(path.str() + ": " + describe(j) + " is out of range for " + type_name);
   return in_range;
 }
 
 }  // namespace detail
 
-template <class T>
-void from_json(const Value& j, T& out, Issues& is, const std::string& path) {
+// `J`: nlohmann::json or the compact tree (engine/json_tree.h).
+template <class T, class J>
+void from_json(const J& j, T& out, Issues& is, const Path& path) {
   if constexpr (Record<T>) {
     if (!j.is_object()) {
-      is.error((path.empty() ? std::string("the file") : path) +
-                          ": expected an object, found " + detail::describe(j));
+      is.error((path.empty() ? std::string("the file") : path.str()) + ": expected an object, found " +
+               detail::describe(j));
       return;
     }
     std::apply(
         [&](const auto&... f) {
           (
               [&] {
-                const auto it = j.find(f.name);
-                if (it != j.end())
-                  from_json(*it, out.*(f.member), is, path.empty() ? f.name : path + "." + f.name);
+                if (const J* m = detail::member(j, f.name)) from_json(*m, out.*(f.member), is, path.field(f.name));
               }(),
               ...);
         },
@@ -179,49 +248,58 @@ void from_json(const Value& j, T& out, Issues& is, const std::string& path) {
       return;
     }
     if (!j.is_array()) {
-      is.error(path + ": expected a list, found " + detail::describe(j));
+      is.error(path.str() + ": expected a list, found " + detail::describe(j));
       return;
     }
     T v;
     v.reserve(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       v.emplace_back();
-      from_json(j[i], v.back(), is, path + "[" + std::to_string(i) + "]");
+      from_json(j[i], v.back(), is, path.item(i));
     }
     out = std::move(v);
   } else if constexpr (is_array<T>::value) {
     if (j.is_null()) return;
     if (!j.is_array()) {
-      is.error(path + ": expected a list, found " + detail::describe(j));
+      is.error(path.str() + ": expected a list, found " + detail::describe(j));
       return;
     }
     const size_t n = std::tuple_size_v<T>;
     if (j.size() != n)
-      is.repair(path + ": holds " + std::to_string(j.size()) + " values instead of " +
-                           std::to_string(n) + "; the missing ones keep their defaults, extra ones are dropped");
-    for (size_t i = 0; i < n && i < j.size(); ++i)
-      from_json(j[i], out[i], is, path + "[" + std::to_string(i) + "]");
+      is.repair(path.str() + ": holds " + std::to_string(j.size()) + " values instead of " + std::to_string(n) +
+                "; the missing ones keep their defaults, extra ones are dropped");
+    for (size_t i = 0; i < n && i < j.size(); ++i) from_json(j[i], out[i], is, path.item(i));
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_string())
-      out = j.get<std::string>();
+      out = detail::text_of(j);
     else if (j.is_null())
       out.clear();
     else
-      is.error(path + ": expected a string, found " + detail::describe(j));
+      is.error(path.str() + ": expected a string, found " + detail::describe(j));
   } else {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "unsupported field type");
     detail::read_integer(j, out, is, path);
   }
 }
 
+// Whether `text` is within the limits parse() keeps to; `err` says why not.
+bool within_limits(std::string_view text, std::string* err, size_t max_bytes, int max_depth, size_t max_values);
+
 // Reads a whole record from text. nullopt with `err` when the text cannot be parsed at all;
 // otherwise the record, with every problem in `is`.
 template <class T>
 std::optional<T> read(std::string_view text, Issues& is, std::string* err,
                       size_t max_bytes = kMaxBytes, size_t max_values = kMaxValues) {
+  if (!within_limits(text, err, max_bytes, kMaxDepth, max_values)) return std::nullopt;
+  T rec{};
+  // The compact reader takes nearly every save; nlohmann's parser reads what it leaves and
+  // says what is wrong with a text that is no JSON.
+  if (jtree::Document doc; doc.parse(std::string(text))) {
+    from_json(doc.root(), rec, is, "");
+    return rec;
+  }
   auto v = parse(text, err, max_bytes, kMaxDepth, max_values);
   if (!v) return std::nullopt;
-  T rec{};
   from_json(*v, rec, is, "");
   return rec;
 }

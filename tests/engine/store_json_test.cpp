@@ -87,6 +87,14 @@ TEST(StoreJson, EscapedAndDirectUtf8ReadTheSame) {
   EXPECT_EQ(r.rec->text, "中文\xF0\x9F\x98\x80 中文");
 }
 
+TEST(StoreJson, ARepeatedKeyReadsAsItsLastValue) {
+  const Read r = read(R"({"small": 1, "list": [{"a": 2, "a": 3}], "small": 4})");
+  ASSERT_TRUE(r.rec) << r.err;
+  EXPECT_TRUE(r.issues.ok());
+  EXPECT_EQ(r.rec->small, 4);
+  EXPECT_EQ(r.rec->list, (std::vector<Inner>{{3}}));
+}
+
 TEST(StoreJson, NumbersAreRangeCheckedByTheirField) {
   struct Case {
     const char* json;
