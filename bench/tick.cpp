@@ -1,13 +1,14 @@
 // Logic ticks of the whole game (the controller's tick, the battle's and the scene's behaviours),
 // idle on the map and during a six-against-six battle, against 1 % of a 20 ms tick; and the hero
-// tab opened with 6 and with 500 heroines, with the ticks after it: both should cost what the
-// tab shows, not what the roster holds.
+// tab opened with 6 and with 500 heroines, with the ticks after it, and scrolled: all should cost
+// what the tab shows, not what the roster holds.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench_game.h"
+#include "engine/scroll_view.h"
 
 namespace {
 
@@ -71,5 +72,32 @@ void TickAfterHeroTab(benchmark::State& state) {
   ticks(state, g, false);
 }
 BENCHMARK(TickAfterHeroTab)->Arg(6)->Arg(500);
+
+// range(0) heroines; the hero tab scrolled by one wheel notch (about two thirds of a row), down
+// through the list and back: the cards that come into sight are bound, the others kept.
+void HeroTabScroll(benchmark::State& state) {
+  Game g;
+  give_heroines(g, static_cast<int>(state.range(0)));
+  g.z->candai_dis(0);
+  lv::Control* view = lv::scroll_view_of(g.z->container(slot::box::hero_cards));
+  if (!view) {
+    state.SkipWithError("no scrolled hero list");
+    return;
+  }
+  const float end = lv::scroll_limit(*view);
+  float y = 0, step = lv::Host::kWheelNotch;
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (y + step > end || y + step < 0) step = -step;
+    y += step;
+    const auto t0 = std::chrono::steady_clock::now();
+    lv::scroll_to(*view, y);
+    total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    ++n;
+  }
+  state.counters["scroll_us"] = total / static_cast<double>(std::max<int64_t>(1, n));
+}
+BENCHMARK(HeroTabScroll)->Arg(500);
 
 }  // namespace
