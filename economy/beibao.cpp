@@ -57,7 +57,6 @@ int32_t jia32(int32_t a, int64_t b) {
 // The bag's cards: rows of five from the top of the scrolled list down, only those in sight made,
 // filled for the mode shown. Card k of list_button_wupin is the k-th card made.
 void zhuye::wupin_lie_zhuce() {
-  list_button_wupin.clear();
   lv::Control* tmpl = button(slot::but::bag_entry_template);
   lv::Control* box = container(slot::box::bag_entries);
   if (!tmpl || !box) return;
@@ -67,6 +66,7 @@ void zhuye::wupin_lie_zhuce() {
       {.made = [this](lv::Control& c) { list_button_wupin.push_back(&c); },
        .bind = [this](lv::Control& c, size_t i) { beibao_int == 1 ? zhuangbei_tian(c, i) : wupin_tian(c, i); },
        .tap = [this](size_t i) { wupin_click(static_cast<int32_t>(i)); }});
+  list_button_wupin = l.copies();
   host.scene().recycling_lists["list_button_wupin"] = &l;
 }
 

@@ -33,20 +33,10 @@ void tian(zhuye& z, lv::Control& card, size_t i) {
   }
 }
 
-// The tab's list: rows of five cards from the top edge of the scrolled view down, only those in
-// sight made. Card k of list_button_juese is the k-th card made.
+// The tab's list, made by juese_lie_zhuce.
 lv::RecyclingList* liebiao(zhuye& z) {
-  lv::Control* tmpl = z.button(slot::but::hero_tab_card_template);
   lv::Control* box = z.container(slot::box::hero_cards);
-  if (!tmpl || !box) return nullptr;
-  if (lv::RecyclingList* l = lv::RecyclingList::in(*box)) return l;
-  const lv::Control* view = box->parent();
-  const float top = (view ? view->h / 2 : 0) - kH / 2 - 8;
-  return &lv::RecyclingList::of(
-      *box, *tmpl, {.columns = kLie, .pitch_x = kW, .pitch_y = kH, .first = {-(kLie - 1) / 2.0f * kW, top, 0}},
-      {.made = [&z](lv::Control& c) { z.list_button_juese.push_back(&c); },
-       .bind = [&z](lv::Control& c, size_t i) { tian(z, c, i); },
-       .tap = [&z](size_t i) { z.juese_click(static_cast<int32_t>(i)); }});
+  return box ? lv::RecyclingList::in(*box) : nullptr;
 }
 
 // A list that has become shorter must not stay scrolled past its new end.
@@ -141,10 +131,22 @@ void zhuye::juese_tujian() {
     t->text = "数量: " + std::to_string(globe::juese_gouzao_sz.size()) + "/15";
 }
 
+// Rows of five cards from the top edge of the scrolled view down, only those in sight made. Card
+// k of list_button_juese is the k-th card made.
 void zhuye::juese_lie_zhuce() {
-  list_button_juese.clear();
   juese_lie_moshi = -1;
-  if (lv::RecyclingList* l = liebiao(*this)) host.scene().recycling_lists["list_button_juese"] = l;
+  lv::Control* tmpl = button(slot::but::hero_tab_card_template);
+  lv::Control* box = container(slot::box::hero_cards);
+  if (!tmpl || !box) return;
+  const lv::Control* view = box->parent();
+  const float top = (view ? view->h / 2 : 0) - kH / 2 - 8;
+  lv::RecyclingList& l = lv::RecyclingList::of(
+      *box, *tmpl, {.columns = kLie, .pitch_x = kW, .pitch_y = kH, .first = {-(kLie - 1) / 2.0f * kW, top, 0}},
+      {.made = [this](lv::Control& c) { list_button_juese.push_back(&c); },
+       .bind = [this](lv::Control& c, size_t i) { tian(*this, c, i); },
+       .tap = [this](size_t i) { juese_click(static_cast<int32_t>(i)); }});
+  list_button_juese = l.copies();
+  host.scene().recycling_lists["list_button_juese"] = &l;
 }
 
 void zhuye::juese_yongyou_anniu() {
