@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <unordered_map>
 
 namespace lv {
@@ -284,6 +285,7 @@ std::unique_ptr<Control> Control::clone_tree(std::vector<std::pair<const Control
   c->gradient = gradient;
   c->outline = outline;
   map.emplace_back(this, c.get());
+  c->children_.reserve(children_.size());
   for (auto& ch : children_) c->add_child(ch->clone_tree(map));
   return c;
 }
@@ -292,10 +294,14 @@ std::unique_ptr<Control> Control::clone() const {
   std::vector<std::pair<const Control*, Control*>> map;
   auto root = clone_tree(map);
   root->is_template = false;  // the copy of a template is a live control
-  std::unordered_map<const Control*, Control*> lookup(map.begin(), map.end());
+  if (std::none_of(map.begin(), map.end(), [](const auto& m) { return !m.first->behaviours_.empty(); })) return root;
+  // Sorted by original, so a behaviour's references are remapped by a binary search.
+  const std::less<const Control*> before;
+  std::vector<std::pair<const Control*, Control*>> lookup = map;
+  std::sort(lookup.begin(), lookup.end(), [&](const auto& a, const auto& b) { return before(a.first, b.first); });
   auto remap = [&](Control* old) -> Control* {
-    auto it = lookup.find(old);
-    return it == lookup.end() ? old : it->second;
+    auto it = std::lower_bound(lookup.begin(), lookup.end(), old, [&](const auto& m, const Control* c) { return before(m.first, c); });
+    return it != lookup.end() && it->first == old ? it->second : old;
   };
   // Behaviours are cloned after the whole tree exists so references into it can be remapped.
   for (auto& [src, dst] : map) {
