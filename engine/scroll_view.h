@@ -3,6 +3,8 @@
 // box, clipped, and moves it vertically when dragged or wheeled. Content local y 0 is the top:
 // the content's children are laid out from the view's top edge (view-local y = h / 2) downwards,
 // and a larger content y shows entries further down. The content never scrolls past either end.
+// A content holding a recycling list (engine/recycling_list.h) reaches to the list's last entry,
+// made or not, and the list is told whenever the content is moved here.
 
 namespace lv {
 

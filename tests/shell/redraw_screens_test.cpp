@@ -48,3 +48,28 @@ TEST(RedrawScreens, TabsLineupAndABattleComeOutAsWholeRepaints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recycled card changes its place and what it shows between two frames: both where it was and
+// where it went are repainted.
+TEST(RedrawScreens, AScrolledHeroListWhoseCardsAreReboundComesOutAsAWholeRepaint) {
+  Screens s;
+  s.start();
+  s.press(slot::but::starter_1);
+  auto& j = *s.z->juese_data;
+  for (int i = 0; i < 120; ++i)
+    j.juese_sz.push_back({.level = 1 + i % 50, .xingxing = i % 6, .jid = i % 15, .id = j.max_id++, .juexing = 0});
+  s.press(slot::but::tab_heroes);
+  s.expect_as_whole("the top of the list");
+  const lv::Control* cards = s.z->container(slot::box::hero_cards);
+  for (float notches : {1.0f, 3.0f, 100.0f, -2.0f, -100.0f}) {
+    const float y = cards->pos.y;
+    s.host->wheel(540, 1200, notches);
+    EXPECT_NE(cards->pos.y, y) << "the wheel scrolls the list";
+    s.ticks(1);
+    s.expect_as_whole("after " + std::to_string(notches) + " notches");
+  }
+}
+
+}  // namespace
