@@ -40,6 +40,8 @@ Shape shape(std::string_view text, int depth_limit, size_t values_limit) {
 
 int nesting_depth(std::string_view text, int limit) { return shape(text, limit, SIZE_MAX).depth; }
 
+namespace {
+
 bool within_limits(std::string_view text, std::string* err, size_t max_bytes, int max_depth, size_t max_values) {
   if (text.size() > max_bytes) {
     if (err) *err = "the text is too large (" + std::to_string(text.size()) + " bytes)";
@@ -59,6 +61,8 @@ bool within_limits(std::string_view text, std::string* err, size_t max_bytes, in
   }
   return true;
 }
+
+}  // namespace
 
 std::optional<Value> parse(std::string_view text, std::string* err, size_t max_bytes, int max_depth,
                            size_t max_values) {

@@ -282,19 +282,17 @@ void from_json(const J& j, T& out, Issues& is, const Path& path) {
   }
 }
 
-// Whether `text` is within the limits parse() keeps to; `err` says why not.
-bool within_limits(std::string_view text, std::string* err, size_t max_bytes, int max_depth, size_t max_values);
-
 // Reads a whole record from text. nullopt with `err` when the text cannot be parsed at all;
 // otherwise the record, with every problem in `is`.
 template <class T>
 std::optional<T> read(std::string_view text, Issues& is, std::string* err,
                       size_t max_bytes = kMaxBytes, size_t max_values = kMaxValues) {
-  if (!within_limits(text, err, max_bytes, kMaxDepth, max_values)) return std::nullopt;
   T rec{};
-  // The compact reader takes nearly every save; nlohmann's parser reads what it leaves and
-  // says what is wrong with a text that is no JSON.
-  if (jtree::Document doc; doc.parse(std::string(text))) {
+  // The compact reader takes nearly every save, keeping to the limits as it goes; parse()
+  // checks them again for whatever it leaves, reads that with nlohmann's parser, and says what
+  // is wrong with a text past the limits or no JSON.
+  jtree::Document doc;
+  if (text.size() <= max_bytes && doc.parse(std::string(text), {.depth = kMaxDepth, .values = max_values})) {
     from_json(doc.root(), rec, is, "");
     return rec;
   }

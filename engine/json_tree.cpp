@@ -31,8 +31,10 @@ constexpr size_t kMaxCount = UINT32_MAX;
 
 class Reader {
  public:
-  Reader(const std::string& text, std::pmr::memory_resource& arena)
-      : p_(text.data()), end_(text.data() + text.size()), arena_(arena) {}
+  Reader(const std::string& text, std::pmr::memory_resource& arena, const Limits& limits)
+      : p_(text.data()), end_(text.data() + text.size()), arena_(arena), limits_(limits) {
+    entries_.reserve(256);
+  }
 
   bool read(Value& root) {
     if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) return false;  // a byte-order mark
@@ -46,6 +48,8 @@ class Reader {
       if (c == '{' || c == '[') {
         ++p_;
         open_.push_back({c == '{', entries_.size(), key});
+        ++separators_;
+        if (open_.size() > limits_.depth) return false;
         space();
         if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
           ++p_;
@@ -63,7 +67,7 @@ class Reader {
         if (open_.empty()) {
           root = v;
           space();
-          return p_ == end_;
+          return p_ == end_ && separators_ < limits_.values;
         }
         entries_.push_back({key, v});
         space();
@@ -71,6 +75,7 @@ class Reader {
         const bool object = open_.back().object;
         if (*p_ == ',') {
           ++p_;
+          if (++separators_ >= limits_.values) return false;
           if (object && !member_key(key)) return false;
           if (!object) key = {};
           break;
@@ -92,6 +97,8 @@ class Reader {
   const char* p_;
   const char* end_;
   std::pmr::memory_resource& arena_;
+  const Limits limits_;
+  size_t separators_ = 0;  // brackets opened and commas, as the limits count them
   std::vector<Open> open_;
   std::vector<Member> entries_;  // the entries of every open container, innermost last
 
@@ -318,12 +325,12 @@ class Reader {
 
 Document::Document() = default;
 
-bool Document::parse(std::string text) {
+bool Document::parse(std::string text, const Limits& limits) {
   arena_.release();
   root_ = Value();
   if (text.size() > kMaxCount) return false;
   text_ = std::move(text);
-  Reader reader(text_, arena_);
+  Reader reader(text_, arena_, limits);
   Value root;
   if (!reader.read(root)) {
     arena_.release();

@@ -85,6 +85,13 @@ struct Member {
 
 inline const Member* Value::end() const { return u_.members + n_; }
 
+// Bounds on a text's shape, counted as lv::json::shape() counts them: nesting of arrays and
+// objects, and values as one more than the brackets that open them and the commas between them.
+struct Limits {
+  size_t depth = SIZE_MAX;
+  size_t values = SIZE_MAX;
+};
+
 // One document: its text, arena and root. It does not move, since its values point into it.
 class Document {
  public:
@@ -93,8 +100,8 @@ class Document {
   Document& operator=(const Document&) = delete;
 
   // Reads `text` (the document keeps it). False, with the document empty, when the text is not
-  // plain, well-formed JSON with no key repeated in an object (see above).
-  bool parse(std::string text);
+  // plain, well-formed JSON with no key repeated in an object (see above), or goes past `limits`.
+  bool parse(std::string text, const Limits& limits = {});
   // Takes over a document nlohmann's parser read.
   void adopt(const nlohmann::json& j);
 

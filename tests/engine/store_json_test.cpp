@@ -142,6 +142,37 @@ TEST(StoreJson, WrongShapesAreReportedWithTheirPath) {
   EXPECT_FALSE(read("[1, 2]").issues.ok()) << "the root must be an object";
 }
 
+// The limits hold at the same count whichever parser reads the text (an escaped emoji sends it
+// to nlohmann's).
+TEST(StoreJson, LimitsHoldAtTheirBoundsForEitherParser) {
+  for (const char* text : {"x", "\\ud83d\\ude00"}) {
+    // Seven values as the limit counts them: one more than its four opening brackets and two commas.
+    const std::string few = std::string(R"({"text": ")") + text + R"(", "list": [{"a": 1}, {"a": 2}]})";
+    const std::string deep = std::string(R"({"text": ")") + text + R"(", "list": )" + std::string(63, '[') +
+                             std::string(63, ']') + "}";
+    struct Case {
+      const std::string* json;
+      size_t max_values;
+      const char* refused;  // what the error says, or null when it reads
+    } cases[] = {
+        {&few, 7, nullptr},
+        {&few, 6, "holds more than 6 values"},
+        {&deep, 1000, nullptr},
+        {&deep, 10, "holds more than 10 values"},
+    };
+    for (const Case& c : cases) {
+      lv::json::Issues issues;
+      std::string err;
+      const auto rec = lv::json::read<Sample>(*c.json, issues, &err, lv::json::kMaxBytes, c.max_values);
+      EXPECT_EQ(rec.has_value(), c.refused == nullptr) << *c.json << " " << c.max_values << ": " << err;
+      if (c.refused) EXPECT_NE(err.find(c.refused), std::string::npos) << err;
+    }
+    const std::string deeper = std::string(R"({"text": ")") + text + R"(", "list": )" + std::string(64, '[') +
+                               std::string(64, ']') + "}";
+    EXPECT_NE(read(deeper).err.find("nested more than 64"), std::string::npos) << text;
+  }
+}
+
 TEST(StoreJson, FixedArrayOfWrongLengthKeepsWhatFits) {
   const Read shorter = read(R"({"fixed": [4]})");
   EXPECT_TRUE(shorter.issues.ok());
