@@ -397,12 +397,29 @@ json parse_strict(const std::string& text, const std::string& file) {
   return std::move(doc.root);
 }
 
+// A file opened for reading, closed when it goes.
+struct OpenFile {
+  int fd = -1;
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() { close(); }
+  void close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  // Non-blocking, so that a pipe under a scene's name is refused instead of waited on.
+  bool open(const std::string& path, int flags = 0) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+    return fd >= 0;
+  }
+};
+
 // The file's path with every link and "." or ".." resolved, so one file is known by one name.
 // `in_canonical_folder`: the path is a resolved folder and a plain file name in it, so it is
-// already resolved unless the file itself is a link.
-std::string canonical_path(const std::string& path, bool in_canonical_folder) {
-  struct stat st {};
-  if (in_canonical_folder && ::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) return path;
+// resolved already unless the file itself is a link; such a file is opened into `file` here.
+std::string canonical_path(const std::string& path, bool in_canonical_folder, OpenFile& file) {
+  if (in_canonical_folder && file.open(path, O_NOFOLLOW)) return path;
   if (char* real = ::realpath(path.c_str(), nullptr)) {
     std::string out = real;
     std::free(real);
@@ -412,32 +429,24 @@ std::string canonical_path(const std::string& path, bool in_canonical_folder) {
   return fs::weakly_canonical(path, ec).string();
 }
 
-// The whole file `canon` (as `shown` in messages), refusing what is no plain file or too large.
-std::string read_scene_file(const std::string& canon, const std::string& shown) {
+// The whole file `canon` (as `shown` in messages; `file` if it is open already), refusing what
+// is no plain file or too large.
+std::string read_scene_file(const std::string& canon, const std::string& shown, OpenFile& file) {
   const auto cannot = [&] { return LoadError(shown + ": cannot read the scene file"); };
   struct stat st {};
-  if (::stat(canon.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannot();
+  if ((file.fd < 0 && !file.open(canon)) || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw cannot();
   if (static_cast<uintmax_t>(st.st_size) > kMaxFileBytes) throw LoadError(shown + ": the scene file is larger than 16 MiB");
-  const int fd = ::open(canon.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw cannot();
   std::string text(static_cast<size_t>(st.st_size), '\0');
   size_t got = 0;
   while (true) {
     if (got == text.size()) text.resize(got + 4096);  // the file may have grown since
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      throw cannot();
-    }
+    if (n < 0) throw cannot();
     if (n == 0) break;
     got += static_cast<size_t>(n);
-    if (got > kMaxFileBytes) {
-      ::close(fd);
-      throw LoadError(shown + ": the scene file is larger than 16 MiB");
-    }
+    if (got > kMaxFileBytes) throw LoadError(shown + ": the scene file is larger than 16 MiB");
   }
-  ::close(fd);
   text.resize(got);
   return text;
 }
@@ -488,7 +497,8 @@ class Loader {
 
   // Phase one: every file in include order, with its prefabs and styles, before any control.
   void read(const std::string& path, std::vector<std::string> chain, bool in_canonical_folder = false) {
-    const std::string canon = canonical_path(path, in_canonical_folder);
+    OpenFile file;
+    const std::string canon = canonical_path(path, in_canonical_folder, file);
     for (auto& c : chain)
       if (c == canon) {
         std::string cycle;
@@ -500,7 +510,8 @@ class Loader {
     chain.push_back(canon);
 
     auto document = std::make_unique<jtree::Document>();
-    parse_scene_file(read_scene_file(canon, path), path, *document);
+    parse_scene_file(read_scene_file(canon, path, file), path, *document);
+    file.close();  // before the includes, which open their own
     files_.push_back({canon, std::move(document)});
     const Where top = Where::top(path);
     const Node& doc = files_.back().doc->root();
