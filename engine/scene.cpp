@@ -116,11 +116,14 @@ struct Where {
     if (up) up->pointer_into(out);
     else if (base) out += *base;
     if (!up) return;
+    if (index != kNoIndex) out += '/' + std::to_string(index);
+    else append_step(out, key);
+  }
+
+ public:
+  // One step of a JSON pointer: "/" and the key, '~' and '/' escaped.
+  static void append_step(std::string& out, std::string_view key) {
     out += '/';
-    if (index != kNoIndex) {
-      out += std::to_string(index);
-      return;
-    }
     for (char c : key) {
       if (c == '~') out += "~0";
       else if (c == '/') out += "~1";
@@ -491,7 +494,12 @@ class Loader {
   const BehaviourRegistry& registry_;
   std::vector<File> files_;
   std::map<std::string, Definition, std::less<>> prefabs_, styles_;
-  std::vector<std::string> slot_owner_[4];  // where each filled slot was given
+  struct SlotOwner {  // where a filled slot was given: a slot object in the files, and its key
+    const std::string* file;
+    const Node* slot;
+    std::string_view key;
+  };
+  std::vector<SlotOwner> slot_owner_[4];
   std::vector<Pending> pending_;
   std::vector<std::string_view> expanding_;  // prefabs being expanded, to catch cycles
 
@@ -760,15 +768,59 @@ class Loader {
         at.fail(std::string("a ") + kind_name(c.kind) + " cannot fill a " + key + " slot");
       auto& slots = slots_[array];
       auto& owners = slot_owner_[array];
-      if (n < static_cast<int>(slots.size()) && slots[n])
-        at.fail(key + " slot " + std::to_string(n) + " is already filled at " + owners[n]);
+      if (n < static_cast<int>(slots.size()) && slots[n]) {
+        const SlotOwner& o = owners[n];
+        std::string there = pointer_of(o.slot);
+        Where::append_step(there, o.key);
+        at.fail(key + " slot " + std::to_string(n) + " is already filled at " + *o.file + ": " + there);
+      }
       if (static_cast<int>(slots.size()) <= n) {
         slots.resize(n + 1, nullptr);
         owners.resize(n + 1);
       }
       slots[n] = &c;
-      owners[n] = *at.file + ": " + at.pointer();
+      owners[n] = {at.file, &v, m.key};
     }
+  }
+
+  // The JSON pointer of `target`, a value in one of the files (the files hold every value the
+  // loader walks). Walked with a stack of its own: a hostile file may nest deeply.
+  std::string pointer_of(const Node* target) const {
+    struct Step {
+      const Node* node;
+      size_t next = 0;      // its next entry to look into
+      size_t length = 0;    // of the pointer up to it
+    };
+    std::string out;
+    std::vector<Step> steps;
+    for (const File& f : files_) {
+      out.clear();
+      steps.assign(1, {&f.doc->root()});
+      while (!steps.empty()) {
+        Step& s = steps.back();
+        if (s.node == target) return out;
+        const bool object = s.node->is_object();
+        if (!(object || s.node->is_array()) || s.next == s.node->size()) {
+          steps.pop_back();
+          if (!steps.empty()) out.resize(steps.back().length);
+          continue;
+        }
+        const size_t i = s.next++;
+        const size_t length = out.size();
+        s.length = length;
+        const Node* child;
+        if (object) {
+          const jtree::Member& m = s.node->begin()[i];
+          Where::append_step(out, m.key);
+          child = &m.value;
+        } else {
+          out += '/' + std::to_string(i);
+          child = &(*s.node)[i];
+        }
+        steps.push_back({child});
+      }
+    }
+    return {};
   }
 
   void queue_behaviours(Control& c, const Node& v, const Where& w) {
