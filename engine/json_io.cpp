@@ -1,5 +1,8 @@
 #include "engine/json_io.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include <cstdint>
 
 namespace lv::json {
@@ -80,6 +83,57 @@ std::string dump(const Ordered& v) {
 }
 
 namespace detail {
+
+namespace {
+// Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), with no byte that dump()
+// escapes: such a string is written as it stands.
+bool plain_text(const std::string& s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  auto tail = [&](int n, unsigned char lo, unsigned char hi) {
+    if (end - p <= n || p[1] < lo || p[1] > hi) return false;
+    for (int k = 2; k <= n; ++k)
+      if (p[k] < 0x80 || p[k] > 0xBF) return false;
+    p += n + 1;
+    return true;
+  };
+  while (p < end) {
+    const unsigned char c = *p;
+    bool ok;
+    if (c < 0x80) ok = c >= 0x20 && c != '"' && c != '\\' && (++p, true);
+    else if (c >= 0xC2 && c <= 0xDF) ok = tail(1, 0x80, 0xBF);
+    else if (c == 0xE0) ok = tail(2, 0xA0, 0xBF);
+    else if (c == 0xED) ok = tail(2, 0x80, 0x9F);
+    else if (c >= 0xE1 && c <= 0xEF) ok = tail(2, 0x80, 0xBF);
+    else if (c == 0xF0) ok = tail(3, 0x90, 0xBF);
+    else if (c >= 0xF1 && c <= 0xF3) ok = tail(3, 0x80, 0xBF);
+    else if (c == 0xF4) ok = tail(3, 0x80, 0x8F);
+    else ok = false;
+    if (!ok) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void put_string(std::string& out, const std::string& s) {
+  if (plain_text(s)) {
+    out += '"';
+    out += s;
+    out += '"';
+  } else {
+    out += Value(s).dump(-1, ' ', false, Value::error_handler_t::replace);  // escapes and UTF-8 repair as dump() does
+  }
+}
+
+void put_integer(std::string& out, long long v) {
+  char buf[24];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void put_unsigned(std::string& out, unsigned long long v) {
+  char buf[24];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 std::string describe(const Value& v) {
   switch (v.type()) {

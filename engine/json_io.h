@@ -96,29 +96,81 @@ template <class T, size_t N>
 struct is_array<std::array<T, N>> : std::true_type {};
 
 // ---- Writing ------------------------------------------------------------------------------
+// Straight from the record into the text, byte for byte what dump() makes of the same values:
+// a save costs no document of its own.
 
+namespace detail {
+void put_string(std::string& out, const std::string& s);
+void put_integer(std::string& out, long long v);
+void put_unsigned(std::string& out, unsigned long long v);
+inline void indent(std::string& out, int depth) { out.append(static_cast<size_t>(depth) * 2, ' '); }
+
+template <class T>
+void put(std::string& out, const T& v, int depth) {
+  if constexpr (Record<T>) {
+    out += "{\n";
+    bool first = true;
+    std::apply(
+        [&](const auto&... f) {
+          ((out += first ? "" : ",\n", first = false, indent(out, depth + 1), put_string(out, f.name), out += ": ",
+            put(out, v.*(f.member), depth + 1)),
+           ...);
+        },
+        Schema<T>::fields);
+    out += '\n';
+    indent(out, depth);
+    out += '}';
+  } else if constexpr (is_vector<T>::value || is_array<T>::value) {
+    if (v.empty()) {
+      out += "[]";
+      return;
+    }
+    out += "[\n";
+    bool first = true;
+    for (const auto& e : v) {
+      if (!first) out += ",\n";
+      first = false;
+      indent(out, depth + 1);
+      put(out, e, depth + 1);
+    }
+    out += '\n';
+    indent(out, depth);
+    out += ']';
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    put_string(out, v);
+  } else {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "unsupported field type");
+    if constexpr (std::is_signed_v<T>) put_integer(out, v);
+    else put_unsigned(out, v);
+  }
+}
+}  // namespace detail
+
+// A record as a document, for files that hold several (the backups).
 template <class T>
 Ordered to_json(const T& v) {
   if constexpr (Record<T>) {
     Ordered o = Ordered::object();
-    std::apply([&](const auto&... f) { ((o[f.name] = to_json(v.*(f.member))), ...); },
-               Schema<T>::fields);
+    std::apply([&](const auto&... f) { ((o[f.name] = to_json(v.*(f.member))), ...); }, Schema<T>::fields);
     return o;
   } else if constexpr (is_vector<T>::value || is_array<T>::value) {
     Ordered a = Ordered::array();
     for (const auto& e : v) a.push_back(to_json(e));
     return a;
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return Ordered(v);
   } else {
-    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "unsupported field type");
     return Ordered(v);
   }
 }
 
+// Pretty-printed (two-space indent), keys in declaration order, UTF-8 written directly (invalid
+// sequences replaced), ending in a newline: what dump() writes.
 template <class T>
 std::string write(const T& rec) {
-  return dump(to_json(rec));
+  std::string out;
+  out.reserve(4096);
+  detail::put(out, rec, 0);
+  out += '\n';
+  return out;
 }
 
 // ---- Reading ------------------------------------------------------------------------------

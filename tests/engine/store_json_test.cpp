@@ -70,6 +70,26 @@ TEST(StoreJson, WritesEveryFieldInDeclarationOrderPretty) {
   EXPECT_EQ(*back.rec, s);
 }
 
+// The writer makes its text without a document; it must be what the library's dump of the same
+// values is, so files written by either read alike and equal bytes are recognised as such.
+TEST(StoreJson, WritingIsTheLibrarysDumpByteForByte) {
+  const std::string texts[] = {
+      "", "plain", "中文 and 😀", "a \"quote\"", "a back\\slash", "tab\tnew line\n\x01\x1f", "del \x7f",
+      "cut \xe4\xb8", "overlong \xc0\xaf", "surrogate \xed\xa0\x80", "past the top \xf4\x90\x80\x80",
+      "lone \x80 tail", "\xf0\x9f\x98",
+  };
+  for (const std::string& t : texts) {
+    Sample s;
+    s.text = t;
+    s.big = INT64_MIN;
+    s.small = INT32_MAX;
+    s.list = {{-5}, {0}};
+    EXPECT_EQ(lv::json::write(s), lv::json::dump(lv::json::to_json(s))) << t;
+  }
+  Sample empty;
+  EXPECT_EQ(lv::json::write(empty), lv::json::dump(lv::json::to_json(empty))) << "an empty list";
+}
+
 TEST(StoreJson, MissingKeysKeepDefaultsUnknownKeysAndNullsAreAbsent) {
   const Read r = read(R"({"big": 5, "other": {"x": [1, 2]}, "text": null, "list": null})");
   ASSERT_TRUE(r.rec);
