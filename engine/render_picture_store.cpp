@@ -108,10 +108,42 @@ std::string default_cache_dir() {
   return {};
 }
 
+namespace {
+std::string hex(uint64_t v) {
+  char name[17];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(v));
+  return name;
+}
+
+// What a build of this game may have left directly under the cache root: its own folder (sixteen
+// hex digits), or the files an older layout kept there. Nothing else is touched.
+bool left_by_a_build(const std::filesystem::directory_entry& e) {
+  std::error_code ec;
+  const std::string name = e.path().filename().string();
+  const bool hex16 = name.size() == 16 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
+  if (e.is_symlink(ec)) return false;
+  if (e.is_directory(ec)) return hex16;
+  const std::string ext = e.path().extension().string();
+  return e.is_regular_file(ec) && (ext == ".px" || ext == ".lvf" || name.find(".tmp") != std::string::npos);
+}
+}  // namespace
+
+PictureStore::PictureStore(std::string dir)
+    : root_(std::move(dir)), dir_(root_.empty() ? std::string() : root_ + "/" + hex(build_identity())) {}
+
+void PictureStore::make_dir() const {
+  if (made_) return;
+  made_ = true;
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir_, ec)) return;
+  for (const auto& e : std::filesystem::directory_iterator(root_, ec))
+    if (e.path().filename() != std::filesystem::path(dir_).filename() && left_by_a_build(e))
+      std::filesystem::remove_all(e.path(), ec);
+  std::filesystem::create_directories(dir_, ec);
+}
+
 std::string PictureStore::file(uint64_t key) const {
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(key));
-  return dir_ + "/" + name;
+  return dir_ + "/" + hex(key) + ".px";
 }
 
 bool PictureStore::find(uint64_t key, const Into& into, const std::function<void(bool)>& done, bool& opaque) const {
@@ -188,8 +220,7 @@ SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, bool& opa
 
 void PictureStore::keep(uint64_t key, SDL_Surface* s, bool opaque) const {
   if (dir_.empty() || !s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w > kMaxSide || s->h > kMaxSide) return;
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
+  make_dir();
   const std::string path = file(key);
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -271,8 +302,7 @@ bool PictureStore::find_frame(int w, int h, uint64_t identity, uint8_t* pixels, 
 void PictureStore::keep_frame(int w, int h, uint64_t identity, const uint8_t* pixels, int pitch,
                               const std::string& list) const {
   if (dir_.empty() || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || list.size() > kMaxList) return;
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
+  make_dir();
   const std::string path = frame_file(dir_, w, h);
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);

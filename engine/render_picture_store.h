@@ -7,6 +7,9 @@
 //
 // The first frame a start drew is kept too, with the list of what it was drawn from, so the
 // next start begins from it and repaints only what differs.
+//
+// Each build keeps its files in a folder of its own under `dir`; the first time a build keeps
+// anything, what other builds kept there is removed, so the cache does not grow with every update.
 
 #include <cstdint>
 #include <functional>
@@ -20,8 +23,8 @@ namespace lv {
 
 class PictureStore {
  public:
-  explicit PictureStore(std::string dir) : dir_(std::move(dir)) {}  // "": keeps nothing
-  const std::string& dir() const { return dir_; }
+  explicit PictureStore(std::string dir);  // "": keeps nothing
+  const std::string& dir() const { return dir_; }  // this build's folder
 
   // Reads the kept pixels for `key` (ARGB8888 rows) into what `into(w, h, pitch)` gives (null:
   // nothing wanted). False when none are kept or they are damaged (the file is then removed);
@@ -44,7 +47,9 @@ class PictureStore {
 
  private:
   std::string file(uint64_t key) const;
-  std::string dir_;
+  void make_dir() const;
+  std::string root_, dir_;
+  mutable bool made_ = false;
 };
 
 // The key of a picture file's bytes drawn at w x h.

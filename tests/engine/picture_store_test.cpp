@@ -100,3 +100,32 @@ TEST(PictureStore, DamagedKeptFilesArePassedOverAndMadeAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new build (an update) keeps its pictures in a folder of its own and clears what older builds
+// kept, and nothing else in the cache folder.
+TEST(PictureStore, ANewBuildClearsWhatOtherBuildsKept) {
+  lvtest::TempDir dir;
+  dir.file("assets/pictures/sign.svg", kSvg);
+  const fs::path root = dir.path / "cache" / "pictures";
+  dir.file("cache/pictures/0123456789abcdef/1111222233334444.px", "an older build's picture");
+  dir.file("cache/pictures/5555666677778888.px", "the layout before folders");
+  dir.file("cache/pictures/frame-1080x1920.lvf", "an older first frame");
+  dir.file("cache/pictures/notes.txt", "not the game's");
+  dir.file("cache/pictures/Saved/1111222233334444.px", "not a build's folder");
+  const Start first = start(dir);
+  EXPECT_FALSE(fs::exists(root / "0123456789abcdef"));
+  EXPECT_FALSE(fs::exists(root / "5555666677778888.px"));
+  EXPECT_FALSE(fs::exists(root / "frame-1080x1920.lvf"));
+  EXPECT_TRUE(fs::exists(root / "notes.txt"));
+  EXPECT_TRUE(fs::exists(root / "Saved" / "1111222233334444.px"));
+  ASSERT_FALSE(kept_file(dir).empty());
+
+  dir.file("cache/pictures/0123456789abcdef/1111222233334444.px", "left while this build runs on");
+  const Start second = start(dir);
+  EXPECT_EQ(second.host->pictures_decoded(), 1) << "this build's own files stay";
+  EXPECT_TRUE(fs::exists(root / "0123456789abcdef")) << "only a build's first keeping clears";
+}
+
+}  // namespace
