@@ -5,19 +5,11 @@
 #include "catalogue/globe.h"
 #include "core/beifen.h"
 #include "core/json_save_load_module.h"
+#include "engine/format.h"
 #include "engine/log.h"
 #include "shell/zhuye.h"
 
 namespace {
-
-std::string now_text() {
-  char buf[32];
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
-  return buf;
-}
 
 // The backup in slot k, when it is there and whole.
 std::optional<CundangBao> read_slot(int k) {
@@ -42,7 +34,7 @@ CundangBao zhuye::beifen_kuaizhao() const {
   b.tima_data = tima_data;
   b.zhuangbei_data = zhuangbei_data;
   b.shangdian_data = shangdian_data;
-  b.saved_at = now_text();
+  b.saved_at = lv::local_time(std::time(nullptr), "%Y-%m-%d %H:%M");
   return b;
 }
 

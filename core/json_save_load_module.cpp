@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 
+#include "engine/format.h"
 #include "engine/log.h"
 
 namespace {
@@ -33,14 +34,7 @@ lv::FileStore* need_store(const char* what) {
   return g_store;
 }
 
-std::string stamp() {
-  char buf[32];
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
+std::string stamp() { return lv::local_time(std::time(nullptr), "%Y%m%d-%H%M%S"); }
 
 }  // namespace
 

@@ -165,26 +165,35 @@ std::vector<FileWriter::Written> FileStore::take_written() {
   return out;
 }
 
-namespace {
-
-// All of `content` to `fd`, through short writes and interruptions; false with errno set.
-bool write_all(int fd, const std::string& content) {
-  const char* data = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;  // no progress: retrying would spin for ever
+bool write_all(int fd, const void* data, size_t n) {
+  const auto* p = static_cast<const char*>(data);
+  while (n > 0) {
+    const ssize_t put = ::write(fd, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = EIO;  // no progress: retrying would spin for ever
       return false;
     }
-    data += n;
-    left -= static_cast<size_t>(n);
+    p += put;
+    n -= static_cast<size_t>(put);
   }
   return true;
 }
 
-}  // namespace
+bool read_all(int fd, void* into, size_t n) {
+  auto* p = static_cast<char*>(into);
+  while (n > 0) {
+    const ssize_t got = ::read(fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got == 0) errno = EIO;  // the file ended first
+      return false;
+    }
+    p += got;
+    n -= static_cast<size_t>(got);
+  }
+  return true;
+}
 
 bool FileStore::write(const std::string& name, const std::string& content, std::string* err) const {
   if (!plain_name(name, err)) return false;
@@ -209,7 +218,7 @@ bool FileStore::replace(const std::string& name, const std::string& content, std
     set_err(err, what, tmp, e);
     return false;
   };
-  if (!write_all(fd, content)) return fail("cannot write");
+  if (!write_all(fd, content.data(), content.size())) return fail("cannot write");
   if (::fsync(fd) != 0) return fail("cannot flush");
   if (::close(fd) != 0) {
     const int e = errno;
@@ -285,7 +294,7 @@ bool write_whole_file(const std::string& path, const std::string& content, std::
     set_err(&err, "cannot write", path, errno);
     return false;
   }
-  if (!write_all(fd, content)) {
+  if (!write_all(fd, content.data(), content.size())) {
     set_err(&err, "cannot write", path, errno);
     ::close(fd);
     return false;

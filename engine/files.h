@@ -67,4 +67,9 @@ bool usable_data_dir(const std::string& dir, std::string& err);
 // `err` when the file cannot be opened, fully written or closed, a full disk included.
 bool write_whole_file(const std::string& path, const std::string& content, std::string& err);
 
+// All n bytes to or from `fd`, through short transfers and interruptions; false with errno set
+// (a transfer that makes no progress fails rather than spinning, and a read stops at the end).
+bool write_all(int fd, const void* data, size_t n);
+bool read_all(int fd, void* into, size_t n);
+
 }  // namespace lv

@@ -6,6 +6,13 @@
 
 namespace lv {
 
+std::string local_time(std::time_t t, const char* format) {
+  char buf[64];
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return std::strftime(buf, sizeof buf, format, &tm) ? buf : "";
+}
+
 // Rounded to 7 significant digits, written as a plain decimal while the decimal exponent is
 // within [-5, 15) and in scientific form ("1.5e+20") outside it.
 std::string format_float(double v) {

@@ -1,7 +1,8 @@
 #pragma once
-// Number formatting and sorting helpers the game takes from its host.
+// Number and time formatting and sorting helpers the game takes from its host.
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@ namespace lv {
 
 // General float formatting: at most 7 significant digits, no trailing zeros or point ("1.5", "3", "-0.25").
 std::string format_float(double v);
+
+// `t` as local time in strftime's `format` ("%Y-%m-%d %H:%M").
+std::string local_time(std::time_t t, const char* format);
 
 // Stable sort with the caller's three-way comparison (negative: a before b).
 template <class T, class Cmp>

@@ -1,7 +1,6 @@
 #include "engine/json_io.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include <cstdint>
 
@@ -123,16 +122,6 @@ void put_string(std::string& out, const std::string& s) {
   } else {
     out += Value(s).dump(-1, ' ', false, Value::error_handler_t::replace);  // escapes and UTF-8 repair as dump() does
   }
-}
-
-void put_integer(std::string& out, long long v) {
-  char buf[24];
-  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
-void put_unsigned(std::string& out, unsigned long long v) {
-  char buf[24];
-  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 std::string describe(const Value& v) {

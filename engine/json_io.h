@@ -16,6 +16,7 @@
 // decides what to do with a record that has them.
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -101,8 +102,11 @@ struct is_array<std::array<T, N>> : std::true_type {};
 
 namespace detail {
 void put_string(std::string& out, const std::string& s);
-void put_integer(std::string& out, long long v);
-void put_unsigned(std::string& out, unsigned long long v);
+template <class I>
+void put_integer(std::string& out, I v) {
+  char buf[24];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 inline void indent(std::string& out, int depth) { out.append(static_cast<size_t>(depth) * 2, ' '); }
 
 template <class T>
@@ -140,8 +144,7 @@ void put(std::string& out, const T& v, int depth) {
     put_string(out, v);
   } else {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "unsupported field type");
-    if constexpr (std::is_signed_v<T>) put_integer(out, v);
-    else put_unsigned(out, v);
+    put_integer(out, v);
   }
 }
 }  // namespace detail

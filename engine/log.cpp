@@ -1,5 +1,7 @@
 #include "engine/log.h"
 
+#include "engine/format.h"
+
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -18,15 +20,11 @@ std::string latest_error;  // under mu
 std::atomic<bool> info_quiet{false};
 
 void emit(const char* level, const std::string& line) {
-  char stamp[32];
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+  const std::string stamp = local_time(std::time(nullptr), "%Y-%m-%d %H:%M:%S");
   std::lock_guard<std::mutex> lock(mu);
-  if (!(info_quiet && level[0] == 'I')) std::fprintf(stderr, "%s %s %s\n", stamp, level, line.c_str());
+  if (!(info_quiet && level[0] == 'I')) std::fprintf(stderr, "%s %s %s\n", stamp.c_str(), level, line.c_str());
   if (file) {
-    std::fprintf(file, "%s %s %s\n", stamp, level, line.c_str());
+    std::fprintf(file, "%s %s %s\n", stamp.c_str(), level, line.c_str());
     std::fflush(file);
   }
 }

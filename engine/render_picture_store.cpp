@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/files.h"
 #include "engine/image_codec.h"
 
 namespace lv {
@@ -50,30 +51,6 @@ uint64_t checksum(const uint8_t* p, size_t n) {
   uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]);
   for (; i < n; ++i) h = mix(h, p[i]);
   return mix(h, n);
-}
-
-bool read_all(int fd, void* into, size_t n) {
-  auto* p = static_cast<uint8_t*>(into);
-  while (n > 0) {
-    const ssize_t got = ::read(fd, p, n);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    p += got;
-    n -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
-bool write_all(int fd, const void* from, size_t n) {
-  const auto* p = static_cast<const uint8_t*>(from);
-  while (n > 0) {
-    const ssize_t put = ::write(fd, p, n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    p += put;
-    n -= static_cast<size_t>(put);
-  }
-  return true;
 }
 
 }  // namespace
@@ -146,6 +123,17 @@ std::string PictureStore::file(uint64_t key) const {
   return dir_ + "/" + hex(key) + ".px";
 }
 
+namespace {
+// The header of a kept picture open as `fd`, when it is this key's and matches the file's size.
+bool read_header(int fd, uint64_t key, Header& hd) {
+  struct stat st{};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
+         std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w >= 1 &&
+         hd.w <= kMaxSide && hd.h >= 1 && hd.h <= kMaxSide && hd.opaque <= 1 &&
+         static_cast<uint64_t>(st.st_size) == sizeof hd + static_cast<uint64_t>(hd.w) * hd.h * 4;
+}
+}  // namespace
+
 bool PictureStore::find(uint64_t key, const Into& into, const std::function<void(bool)>& done, bool& opaque) const {
   if (dir_.empty()) return false;
   const std::string path = file(key);
@@ -153,11 +141,7 @@ bool PictureStore::find(uint64_t key, const Into& into, const std::function<void
   if (fd < 0) return false;
   bool ok = false, unwanted = false;
   Header hd{};
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
-      std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w >= 1 &&
-      hd.w <= kMaxSide && hd.h >= 1 && hd.h <= kMaxSide && hd.opaque <= 1 &&
-      static_cast<uint64_t>(st.st_size) == sizeof hd + static_cast<uint64_t>(hd.w) * hd.h * 4) {
+  if (read_header(fd, key, hd)) {
     int pitch = 0;
     const size_t row = static_cast<size_t>(hd.w) * 4;
     if (uint8_t* px = into(static_cast<int>(hd.w), static_cast<int>(hd.h), pitch)) {
@@ -185,11 +169,7 @@ bool PictureStore::peek(uint64_t key, int& w, int& h, bool& opaque) const {
   const int fd = ::open(file(key).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   Header hd{};
-  struct stat st{};
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
-                  std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w >= 1 &&
-                  hd.w <= kMaxSide && hd.h >= 1 && hd.h <= kMaxSide && hd.opaque <= 1 &&
-                  static_cast<uint64_t>(st.st_size) == sizeof hd + static_cast<uint64_t>(hd.w) * hd.h * 4;
+  const bool ok = read_header(fd, key, hd);
   ::close(fd);
   if (!ok) return false;
   w = static_cast<int>(hd.w);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/json_save_load_module.h"
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/store_temp_dir.h"
 #include "save_dir.h"
@@ -145,11 +146,7 @@ TEST_F(SaveDir, DamagedFileThatCannotMoveIsNeverOverwritten) {
   ASSERT_TRUE(fs.write("juese.json", "{oops"));
   const std::time_t now = std::time(nullptr);
   for (std::time_t t = now; t < now + 5; ++t) {  // occupy every name it could pick
-    char stamp[32];
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::filesystem::create_directories(tmp.dir + "/juese.json.bad-" + stamp + "/x");
+    std::filesystem::create_directories(tmp.dir + "/juese.json.bad-" + lv::local_time(t, "%Y%m%d-%H%M%S") + "/x");
   }
   std::string notice;
   JsonSaveLoadModule::on_save_failed([&](const std::string& m) { notice = m; });

@@ -136,13 +136,16 @@ namespace {
 
 // Valid files in forms the quick reader leaves to the full parser load all the same.
 TEST_F(SceneFiles, RareButValidFormsLoadAsTheUsualOnes) {
-  const std::string body = R"({"controls": [{"kind": "text", "name": "t", "slot": {"text": 0}, "text": "\ud83d\ude00", "pos": [1, 2]}]})";
+  constexpr int kSmileSlot = 0;  // the text slot the file below fills
+  const std::string body = R"({"controls": [{"kind": "text", "name": "t", "slot": {"text": )" +
+                           std::to_string(kSmileSlot) + R"(}, "text": "\ud83d\ude00", "pos": [1, 2]}]})";
   for (const std::string& text : {body, "\xEF\xBB\xBF" + body}) {
     std::string err;
     ASSERT_TRUE(scene.load(dir.file("main.json", text), registry, err)) << err;
-    ASSERT_NE(scene.text(0), nullptr);
-    EXPECT_EQ(scene.text(0)->text, "\xF0\x9F\x98\x80");
-    EXPECT_FLOAT_EQ(scene.text(0)->pos.x, 1);
+    const lv::Control* smile = scene.text(kSmileSlot);
+    ASSERT_NE(smile, nullptr);
+    EXPECT_EQ(smile->text, "\xF0\x9F\x98\x80");
+    EXPECT_FLOAT_EQ(smile->pos.x, 1);
   }
 }
 
