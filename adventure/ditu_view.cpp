@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int32_t kChongzhuShi = 1;  // item: reforge stone
+
 // The trail across the map: twelve node places, three rows of four walked in a serpentine from
 // the bottom left up to the top right (the dots between them are in the map scene). A map's nodes
 // take the last places, so its battle node always ends the trail, and collecting from the start
@@ -121,19 +123,30 @@ void zhuye::ditu_click(int32_t sz, int32_t dian) {
     }
   }
   if (x.battle == 2 && x.geshu > 0) {
-    if (zhuangbei_data.zb_sz.size() >= kWenyaoShangxian) {
-      if (!saodang) text_dis_f("文耀已满,无法获得更多文耀");
-      return;
+    // A full bag still takes the node, so the map empties and refills as every map does; the
+    // emblem is paid as one batch of reforge stones instead.
+    const bool man = zhuangbei_data.zb_sz.size() >= kWenyaoShangxian;
+    const std::string huode = man ? "文耀已满,改为获得:" + globe::wupin_gouzao_sz[kChongzhuShi].name + " " +
+                                        std::to_string(globe::wupin_gouzao_sz[kChongzhuShi].shuliang)
+                                  : "获得:" + x.name;
+    if (man) {
+      add_wupin(kChongzhuShi, globe::wupin_gouzao_sz[kChongzhuShi].shuliang);
+    } else {
+      add_ditu_wenyao();
     }
-    add_ditu_wenyao();
     ditu_xj_jian(x);
     if (saodang) {
       x.battle = -1;
+      if (man) add_xinxi_dis(huode);
       return;
     }
-    JsonSaveLoadModule::SaveData(zhuangbei_data);
-    text_dis_f("获得:" + x.name);
-    add_xinxi_dis("获得:" + x.name);
+    if (man) {
+      JsonSaveLoadModule::SaveData(wp_data);
+    } else {
+      JsonSaveLoadModule::SaveData(zhuangbei_data);
+    }
+    text_dis_f(huode);
+    add_xinxi_dis(huode);
     JsonSaveLoadModule::SaveData(data);
     ditu_dis();
     return;

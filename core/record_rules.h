@@ -9,7 +9,8 @@
 inline constexpr int32_t kJueseIdShangxian = 100000;
 
 // The most emblems one save holds: far more than any player keeps, and a bag that full still
-// writes a file the reader takes back (a few megabytes). Past it, map emblems stay on the map.
+// writes a file the reader takes back (a few megabytes). Past it, a map emblem node pays one
+// batch of reforge stones instead.
 inline constexpr size_t kWenyaoShangxian = 100000;
 
 // The level of map i of the chain: (i + 1) squared, 1 for the first map and 961 for the last.

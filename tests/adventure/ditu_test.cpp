@@ -272,21 +272,37 @@ TEST(NodeActions, AnEmblemNodeGivesAFreshEmblemAndGoes) {
   EXPECT_NE(r.read("zhuangbei.json").find("\"pinzhi\": 0"), std::string::npos);
 }
 
-TEST(NodeActions, AFullEmblemBagLeavesTheEmblemOnTheMap) {
-  // The bag stops where the saved file is still sure to load again; nothing is lost, in a tap
-  // or in a sweep.
-  AdventureRig r;
-  zhuye& z = *r.game;
-  z.zhuangbei_data.zb_sz.assign(kWenyaoShangxian, zhuangbei{.style = 0, .pinzhi = 0, .shiyong = -1, .jinneng = {0}});
-  z.add_ditu_zb(r.current(), 1, "清风文耀");
-  const int32_t at = static_cast<int32_t>(r.current().ditu_xj.size() - 1);
+TEST(NodeActions, AtTheEmblemCapTheNodePaysReforgeStonesAndTheMapStillEmptiesAndRefills) {
+  // The bag stops where the saved file is still sure to load again; the node is taken all the
+  // same, by a tap and by a sweep, so the map's income never stops.
+  const std::string said = "文耀已满,改为获得:重铸石 100";
   for (int32_t dian : {0, 1}) {
+    SCOPED_TRACE(dian);
+    AdventureRig r;
+    zhuye& z = *r.game;
+    z.zhuangbei_data.zb_sz.assign(kWenyaoShangxian, zhuangbei{.style = 0, .pinzhi = 0, .shiyong = -1, .jinneng = {0}});
+    ditu& d = r.current();
+    r.spend_all();  // the map already refilled once, everything but one emblem node taken
+    d.shuaxin_cs = 1;
+    z.add_ditu_zb(d, 1, "清风文耀");
+    const int32_t at = static_cast<int32_t>(d.ditu_xj.size() - 1);
+    constexpr int32_t kChongzhuShi = 1;  // item: reforge stone
+    const int64_t stones = z.wupin_count(kChongzhuShi);
     z.ditu_click(at, dian);
-    EXPECT_EQ(z.zhuangbei_data.zb_sz.size(), kWenyaoShangxian) << dian;
-    EXPECT_EQ(r.current().ditu_xj[at].battle, 2) << dian;
-    EXPECT_EQ(r.current().ditu_xj[at].geshu, 1) << dian;
+    EXPECT_EQ(z.zhuangbei_data.zb_sz.size(), kWenyaoShangxian);
+    EXPECT_EQ(z.wupin_count(kChongzhuShi), stones + 100);
+    EXPECT_EQ(d.ditu_xj[at].battle, -1);
+    EXPECT_TRUE(r.feed_has(said));
+    if (dian == 0) EXPECT_TRUE(r.notice(said));
+    if (dian == 0) EXPECT_NE(r.read("wupin.json").find("\"wid\": 1"), std::string::npos);
+    // Empty now: the upkeep starts its countdown (10 s after a second emptying), then it refills.
+    z.ditu_dis();
+    EXPECT_TRUE(d.ditu_xj.empty());
+    EXPECT_EQ(d.shuaxin_time, z.tima_data.time + 10);
+    r.counted_seconds(11);
+    EXPECT_EQ(d.shuaxin_cs, 2);
+    EXPECT_FALSE(d.ditu_xj.empty());
   }
-  EXPECT_TRUE(r.notice("文耀已满,无法获得更多文耀"));
 }
 
 TEST(NodeActions, TheBattleNodeOpensTheLineup) {
