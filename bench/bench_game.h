@@ -15,9 +15,26 @@
 
 namespace fs = std::filesystem;
 
+// A scratch folder, removed with what it holds when it goes.
+struct ScratchDir {
+  fs::path path;
+  ScratchDir() {
+    std::random_device rd;
+    path = fs::temp_directory_path() / ("lumivar-bench-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+};
+
 // The whole game, headless (or in a window), in a scratch data folder.
 struct Game {
   fs::path dir;
+  bool own_dir = true;
   std::unique_ptr<lv::Host> host;
   std::shared_ptr<zhuye> z;
 
@@ -25,12 +42,26 @@ struct Game {
     std::random_device rd;
     dir = fs::temp_directory_path() / ("lumivar-bench-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir);
+    begin(window, {});
+    z->xuanze_juese(0);
+    host->tick();
+  }
+  // The game started on the saves in `data` (kept when it goes), its pictures kept in `cache`,
+  // every frame drawn headless as a window's would be.
+  Game(const fs::path& data, const fs::path& cache) : dir(data), own_dir(false) {
+    lv::HostOptions opt;
+    opt.draw_frames = true;
+    opt.unpaced = true;
+    opt.cache_dir = cache.string();
+    begin(false, opt);
+  }
+
+  void begin(bool window, lv::HostOptions opt) {
     // The hand-offs live in globe, which outlives a game: each run starts with them cleared.
     globe::time_js = -1;
     globe::jiesuan = -1;
     globe::ad_int = -1;
     globe::bating = false;
-    lv::HostOptions opt;
     opt.headless = !window;
     opt.seeded = true;
     opt.seed = 5;
@@ -40,14 +71,12 @@ struct Game {
     std::string err;
     if (!host->load_scene(err)) throw std::runtime_error(err);
     z = game::start(*host);
-    z->xuanze_juese(0);
-    host->tick();
   }
   ~Game() {
     z.reset();
     host.reset();
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    if (own_dir) fs::remove_all(dir, ec);
   }
 
   void draw() {

@@ -1,15 +1,26 @@
 // Frames of the game's own screens drawn by the software renderer on the 1080 x 1920 off-screen
 // canvas: the map screen, and a six-against-six battle in play. Each frame follows one fixed
 // tick, as when playing. The reference in the same run is one opaque fill of the whole canvas
-// on a renderer of the same kind; the ratio counters divide by it and by a quarter of a 60 Hz
-// frame. Set LUMIVAR_BENCH_SHOTS to a folder to keep a picture of each screen as benchmarked.
+// on a renderer of the same kind (`fill`); the ratio counters divide by it and by a quarter of a
+// 60 Hz frame. Set LUMIVAR_BENCH_SHOTS to a folder to keep a picture of each screen as benchmarked.
+//
+// The played frames (`play_*`, `first_open_max`): a fixed, seeded stretch of play on a rich
+// save the game wrote itself, run through the script runner with every frame drawn, each timed
+// from the end of the frame before (the taps and ticks between are part of it). Each reports its
+// frame time as its time, so --benchmark_format=json gives each as a ratio of `fill`.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <set>
+#include <vector>
 
 #include "bench_game.h"
+#include "engine/log.h"
+#include "engine/script_runner.h"
 
 namespace {
 
@@ -60,7 +71,7 @@ void OpaqueFullCanvasFill(benchmark::State& state) {
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(s);
 }
-BENCHMARK(OpaqueFullCanvasFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpaqueFullCanvasFill)->Name("fill")->Unit(benchmark::kMillisecond);
 
 // Runs `step` (one tick and one frame) in the timed loop; the first frame is drawn beforehand,
 // so its pictures are ready, as in play after the first second.
@@ -143,5 +154,271 @@ void BattleFrameInAWindow(benchmark::State& state) {
   state.counters["fps"] = 1000.0 / ms;
 }
 BENCHMARK(BattleFrameInAWindow)->Unit(benchmark::kMillisecond);
+
+// ---- Played frames ---------------------------------------------------------------------
+
+using Cmd = lv::ScriptCommand;
+
+Cmd ticks(int64_t n) {
+  Cmd c;
+  c.op = Cmd::Op::Tick;
+  c.ticks = n;
+  return c;
+}
+Cmd click(slot::Button b) {
+  Cmd c;
+  c.op = Cmd::Op::Click;
+  c.target.array = lv::SlotArray::Button;
+  c.target.index = b.n;
+  return c;
+}
+Cmd click(const std::string& list, int64_t i) {
+  Cmd c;
+  c.op = Cmd::Op::Click;
+  c.target.is_list = true;
+  c.target.list = list;
+  c.target.index = i;
+  return c;
+}
+Cmd wheel(float notches) {
+  Cmd c;
+  c.op = Cmd::Op::Wheel;
+  c.x = 540;
+  c.y = 1200;
+  c.notches = notches;
+  return c;
+}
+Cmd drag(double y1, double y2) {
+  Cmd c;
+  c.op = Cmd::Op::Drag;
+  c.x = c.x2 = 540;
+  c.y = y1;
+  c.y2 = y2;
+  c.seconds = 0.3;
+  return c;
+}
+
+Cmd back() {
+  Cmd c;
+  c.op = Cmd::Op::Back;
+  return c;
+}
+
+// One step of the play: a command; `opens` names the screen it opens, whose next frame is a
+// first opening the first time it is opened in the process.
+struct Step {
+  Cmd cmd;
+  std::string opens;
+};
+
+constexpr int kHeroines = 500;
+constexpr int kEmblems = 30;
+constexpr int kMap = 30;  // the last map: six against six
+
+// A game well on its way, written by the game itself: 500 heroines (the lineup strong enough
+// for the last map's six), 30 emblems, every item, a farm, raised inscriptions, the last map.
+void write_rich_save(const fs::path& data, const fs::path& cache) {
+  Game g(data, cache);
+  zhuye& z = *g.z;
+  z.xuanze_juese(0);
+  g.host->tick();
+  ::juese_data j;
+  constexpr int32_t kTopStar = 12;
+  const int32_t strong = globe::shengxing_int.back();  // the top star's level cap
+  for (int32_t i = 0; i < kHeroines; ++i) {
+    const bool lineup = i < 6;
+    j.juese_sz.push_back({.level = lineup ? strong : 1 + i % 90, .xingxing = lineup ? kTopStar : 4 + i % 6,
+                          .jid = lineup ? globe::bat_jid_sz[kMap][i] : i % 15, .id = i, .juexing = 0});
+  }
+  j.shangzheng = {0, 1, 2, 3, 4, 5};
+  j.max_id = kHeroines;
+  j.max_level = strong;
+  z.juese_data = std::move(j);
+  z.data.ditu_in = std::min<int32_t>(kMap, static_cast<int32_t>(z.data.ditu_sz.size()) - 1);
+  z.wp_data.wupin_sz.clear();
+  for (size_t w = 0; w < globe::wupin_gouzao_sz.size(); ++w)
+    z.wp_data.wupin_sz.push_back({.wid = static_cast<int32_t>(w), .count = 9999});
+  z.zhuangbei_data.zb_sz.clear();
+  for (int32_t e = 0; e < kEmblems; ++e)
+    z.zhuangbei_data.zb_sz.push_back({.style = e % 10, .pinzhi = e % 5, .shiyong = -1, .jinneng = {e % 7}});
+  for (int32_t k = 0; k < 8; ++k) z.nongtian_sz.nongtian_sz.push_back({.level = 1 + k, .style = k % 2});
+  z.nongtian_sz.mingwen = {3, 2, 1, 0, 5};
+  z.shangdian_data.shuijing = 200000;
+  z.tima_data.time = 5000;
+  z.baocun_quanbu();
+}
+
+// The first node of the current map of `kind` (0 resource, 1 battle), or -1.
+int node_of(const zhuye& z, int kind) {
+  const auto& nodes = z.data.ditu_sz[z.data.ditu_in].ditu_xj;
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].battle == kind && nodes[i].geshu > 0) return static_cast<int>(i);
+  return -1;
+}
+
+struct Part {
+  std::string name;
+  std::vector<double> ms;
+};
+struct Played {
+  std::vector<Part> parts;
+  std::vector<double> all;
+  double first_open_max = 0;
+  std::string first_open_worst;
+};
+
+double quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto k = static_cast<size_t>(std::min<double>(static_cast<double>(v.size()) - 1, q * static_cast<double>(v.size())));
+  return v[k];
+}
+
+// Plays the stretch once in a fresh game on the rich save; what the frames cost.
+Played play_once(const fs::path& data, const fs::path& cache) {
+  Game g(data, cache);
+  lv::Host& host = *g.host;
+  zhuye& z = *g.z;
+  Played out;
+  Part* part = nullptr;
+  std::string opening;  // the screen the next frame opens for the first time
+  std::set<std::string> opened;
+  auto mark = std::chrono::steady_clock::now();
+  bool first = true;
+  host.on_frame([&](bool) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    if (first) {  // the start's first frame is the start's, timed by bench_scene and bench_start
+      first = false;
+      return;
+    }
+    if (part) part->ms.push_back(ms);
+    out.all.push_back(ms);
+    if (!opening.empty()) {
+      if (ms > out.first_open_max) out.first_open_max = ms, out.first_open_worst = opening;
+      opening.clear();
+    }
+  });
+  auto run = [&](const Step& s) {
+    std::string err;
+    if (!s.opens.empty() && opened.insert(s.opens).second) opening = s.opens;
+    if (!lv::run_command(host, s.cmd, err)) throw std::runtime_error("play: " + err);
+    if (!opening.empty() && s.cmd.op != Cmd::Op::Tick) {
+      std::string e;
+      if (!lv::run_command(host, ticks(1), e)) throw std::runtime_error(e);
+    }
+  };
+  auto begin = [&](const std::string& name) {
+    out.parts.push_back({name, {}});
+    part = &out.parts.back();
+  };
+  host.frame();  // the first frame
+  mark = std::chrono::steady_clock::now();
+
+  begin("map, battle 6v6, result, map");
+  run({ticks(50), ""});
+  run({click("list_button_ditu", node_of(z, 1)), "lineup"});
+  run({ticks(20), ""});
+  run({click(slot::but::fight), "battle"});
+  for (int t = 0; t < 6000 && globe::bating; ++t) {
+    run({ticks(1), ""});
+    if (!globe::bating) opening = opened.insert("result").second ? "result" : "";
+  }
+  run({ticks(100), ""});
+  run({click(slot::but::result_panel), ""});
+  run({ticks(50), ""});
+
+  begin("every tab and page, twice");
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<Step> tour = {
+        {click(slot::but::tab_heroes), "heroes"},       {ticks(25), ""},
+        {click(slot::but::hero_tab_gallery), "gallery"}, {ticks(25), ""},
+        {click(slot::but::hero_tab_owned), ""},         {ticks(25), ""},
+        {click("list_button_juese", 0), "hero detail"}, {ticks(25), ""},
+        {click(slot::but::detail_page_star_up), "star up"}, {ticks(25), ""},
+        {click(slot::but::detail_page_awakening), "awakening"}, {ticks(25), ""},
+        {click(slot::but::detail_page_attributes), ""}, {ticks(25), ""},
+        {click(slot::but::hero_detail_close), ""},      {ticks(25), ""},
+        {click(slot::but::tab_bag), "bag"},             {ticks(25), ""},
+        {click(slot::but::bag_mode_emblems), "emblems"}, {ticks(25), ""},
+        {click(slot::but::bag_mode_items), ""},         {ticks(25), ""},
+        {click(slot::but::tab_summon), "summon"},       {ticks(25), ""},
+        {click(slot::but::tab_town), "town"},           {ticks(25), ""},
+        {click(slot::but::town_menu_farm), "farm"},     {ticks(25), ""},
+        {click(slot::but::tab_town), ""},               {ticks(25), ""},
+        {click(slot::but::town_menu_achievements), "achievements"}, {ticks(25), ""},
+        {click(slot::but::tab_town), ""},               {ticks(25), ""},
+        {click(slot::but::town_menu_inscriptions), "inscriptions"}, {ticks(25), ""},
+        {click(slot::but::tab_town), ""},               {ticks(25), ""},
+        {click(slot::but::town_menu_altar), "altar"},   {ticks(25), ""},
+        {click(slot::but::tab_map), "map"},             {ticks(25), ""},
+        {click(slot::but::shop_open), "shop"},          {ticks(25), ""},
+        {back(), ""},                                   {ticks(25), ""},
+    };
+    for (const Step& s : tour) run(s);
+  }
+
+  begin("hero list of 500, wheel and drag");
+  run({click(slot::but::tab_heroes), ""});
+  run({ticks(10), ""});
+  for (int k = 0; k < 60; ++k) run({wheel(1), ""}), run({ticks(1), ""});
+  for (int k = 0; k < 60; ++k) run({wheel(-1), ""}), run({ticks(1), ""});
+  for (int k = 0; k < 3; ++k) run({drag(1500, 700), ""}), run({ticks(60), ""});
+  for (int k = 0; k < 3; ++k) run({drag(700, 1500), ""}), run({ticks(60), ""});
+
+  begin("bag with 30 emblems");
+  run({click(slot::but::tab_bag), ""});
+  run({ticks(10), ""});
+  run({click(slot::but::bag_mode_emblems), ""});
+  run({ticks(10), ""});
+  for (int k = 0; k < 20; ++k) run({wheel(1), ""}), run({ticks(1), ""});
+  run({drag(700, 1500), ""});
+  run({ticks(60), ""});
+
+  begin("a notice over the map");
+  run({click(slot::but::tab_map), ""});
+  run({ticks(10), ""});
+  if (const int n = node_of(z, 0); n >= 0) run({click("list_button_ditu", n), ""});
+  run({ticks(200), ""});
+  host.on_frame(nullptr);
+  return out;
+}
+
+// The stretch is played twice in fresh games on the same folders: the first fills the picture
+// cache (as the player's earlier starts would have), the second is the one timed.
+const Played& played() {
+  static const Played p = [] {
+    ScratchDir scratch;
+    const fs::path data = scratch.path / "data", cache = scratch.path / "cache";
+    fs::create_directories(data);
+    write_rich_save(data, cache);
+    play_once(data, cache);
+    Played timed = play_once(data, cache);
+    const double fill = opaque_fill_ms();
+    std::fprintf(stderr, "%-36s %7s %8s %8s %8s   (fills of %.3f ms)\n", "part", "frames", "p50", "p99", "max", fill);
+    for (const Part& part : timed.parts)
+      std::fprintf(stderr, "%-36s %7zu %8.2f %8.2f %8.2f\n", part.name.c_str(), part.ms.size(), quantile(part.ms, 0.5) / fill,
+                   quantile(part.ms, 0.99) / fill, quantile(part.ms, 1.0) / fill);
+    std::fprintf(stderr, "worst first opening: %s, %.2f fills\n", timed.first_open_worst.c_str(), timed.first_open_max / fill);
+    return timed;
+  }();
+  return p;
+}
+
+void report(benchmark::State& state, double ms) {
+  for (auto _ : state) state.SetIterationTime(ms / 1000);
+  ratios(state, ms);
+  state.counters["frames"] = static_cast<double>(played().all.size());
+}
+
+void PlayP50(benchmark::State& state) { report(state, quantile(played().all, 0.5)); }
+void PlayP99(benchmark::State& state) { report(state, quantile(played().all, 0.99)); }
+void PlayMax(benchmark::State& state) { report(state, quantile(played().all, 1.0)); }
+void FirstOpenMax(benchmark::State& state) { report(state, played().first_open_max); }
+BENCHMARK(PlayP50)->Name("play_p50")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayP99)->Name("play_p99")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayMax)->Name("play_max")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstOpenMax)->Name("first_open_max")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -248,6 +248,8 @@ bool Host::app_event(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         impl_->remember_place();
+      // The system may have lost what the window showed: the next frame presents it again.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED && impl_->canvas) impl_->canvas->show_again();
       return false;
     case SDL_APP_WILLENTERBACKGROUND:
       impl_->save_place();
@@ -365,14 +367,28 @@ void Host::scroll_tick() {
   });
 }
 
-void Host::frame() {
+bool Host::frame() {
   for_each_behaviour(scene_, [](Behaviour* b) { b->frame(); });
-  if (!impl_->canvas) return;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-  impl_->canvas->set_output(w, h);
-  impl_->canvas->draw(scene_.root(), focused());
-  SDL_RenderPresent(impl_->renderer);
+  bool shown = false;
+  if (impl_->canvas) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    impl_->canvas->set_output(w, h);
+    // Nothing changed: the screen still shows this frame, so nothing is copied or presented.
+    shown = impl_->canvas->draw(scene_.root(), focused());
+    if (shown) SDL_RenderPresent(impl_->renderer);
+  } else if (opt_.headless && opt_.draw_frames) {
+    std::string err;
+    if (!impl_->open_shot_canvas(err)) {
+      log::error(err);
+      opt_.draw_frames = false;
+    } else {
+      shown = impl_->shot_canvas->draw(scene_.root(), focused());
+    }
+  }
+  presented_ += shown ? 1 : 0;
+  if (frame_hook_) frame_hook_(shown);
+  return shown;
 }
 
 // ---- Taps ----------------------------------------------------------------------------------
@@ -724,8 +740,9 @@ int Host::run() {
         acc -= kTick;
         ++ran;
       }
-      frame();
-      if (!impl_->vsync) SDL_Delay(8);
+      // A presented frame waits for the display's refresh; one that presented nothing (or a
+      // display without that wait) sleeps until the next tick is due.
+      if (!frame() || !impl_->vsync) SDL_Delay(static_cast<Uint32>(std::clamp((kTick - acc) * 1000, 1.0, 8.0)));
     }
     return 0;
   } catch (const std::exception& e) {

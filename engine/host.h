@@ -34,6 +34,7 @@ struct HostOptions {
   std::string cache_dir;   // rasterised pictures; empty: default_cache_dir(), "-": none kept
   int window_w = 540, window_h = 960;
   bool show_redraws = false;  // pictures of the screen outline the regions redrawn since the last one
+  bool draw_frames = false;   // headless: every frame draws the off-screen canvas, as a window's would
 };
 
 // What the system tells an app about its life on a phone (and a desktop, where it is rarer).
@@ -65,9 +66,15 @@ class Host {
   // Advances one fixed tick: tickers, then every behaviour in the scene (depth-first), then
   // any delayed routine that is due.
   void tick();
-  // Runs the frame behaviours, then draws a frame. Headless, the off-screen canvas is drawn
-  // when a picture of it is taken, from the scene as it is then.
-  void frame();
+  // Runs the frame behaviours, then draws a frame and presents it if anything on it changed
+  // (true then). Headless, the off-screen canvas is drawn when a picture of it is taken, from
+  // the scene as it is then, or at every frame with `draw_frames`.
+  bool frame();
+  // Called at the end of every frame(), with whether it presented anything (benchmarks time
+  // frames with it).
+  void on_frame(std::function<void(bool presented)> fn) { frame_hook_ = std::move(fn); }
+  // Frames that presented something since the start.
+  uint64_t frames_presented() const { return presented_; }
   // Runs `n` fixed ticks, each followed by a frame; with a window, paced at 50 a second and
   // handling its events. Stops early once quitting.
   void advance(int64_t n);
@@ -152,6 +159,8 @@ class Host {
   std::vector<std::function<void()>> tickers_;
   std::function<void()> back_;
   std::function<void(Lifecycle)> lifecycle_;
+  std::function<void(bool)> frame_hook_;
+  uint64_t presented_ = 0;
   // Keys, the app's lifecycle and the window's place; false for events the caller handles.
   bool app_event(const ::SDL_Event& e);
   struct Pending {

@@ -123,7 +123,7 @@ bool Canvas::ensure_target() {
   return target_ != nullptr;
 }
 
-void Canvas::draw(Control& root, const Control* focused) {
+bool Canvas::draw(Control& root, const Control* focused) {
   focused_ = focused;
   const bool kept = own_target_ && ensure_target();
   if (own_target_ && !kept) full_ = true;  // no texture to keep the frame in: draw it whole
@@ -143,10 +143,15 @@ void Canvas::draw(Control& root, const Control* focused) {
     if (!began_from_kept_ || painted > static_cast<long>(out_w_) * out_h_ / 16) keep_first_frame();
   }
 
+  // A frame in which nothing changed is neither copied nor presented: the screen shows it.
+  const bool shows = !redrawn_.empty() || show_again_;
+  show_again_ = false;
   if (kept) {
     SDL_SetRenderTarget(r_, nullptr);
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r_, target_, nullptr, nullptr);
+    if (shows) {
+      SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(r_, target_, nullptr, nullptr);
+    }
   }
   last_.swap(items_);
   last_index_.clear();
@@ -154,6 +159,7 @@ void Canvas::draw(Control& root, const Control* focused) {
   texts_.end_frame();
   texts_.stop_keeping();  // only the first frame's texts are worth keeping for the next start
   pictures_.end_frame();
+  return shows;
 }
 
 // ---- What the frame shows ------------------------------------------------------------------

@@ -48,8 +48,12 @@ class Canvas {
   // The canvas draws straight into `s` (a software renderer's surface), so a kept first frame
   // can be read into it.
   void frame_in_surface(SDL_Surface* s) { frame_surface_ = s; }
-  // Draws a frame (without presenting it). `focused` input fields show a caret.
-  void draw(Control& root, const Control* focused = nullptr);
+  // Draws a frame (without presenting it). `focused` input fields show a caret. False when
+  // nothing changed: the output was left alone and there is nothing to present.
+  bool draw(Control& root, const Control* focused = nullptr);
+  // The next draw copies the kept frame to the output even if nothing changed (the window was
+  // uncovered, or its back buffer was presented from elsewhere).
+  void show_again() { show_again_ = true; }
   // The next draw repaints the whole output (its kept frame was lost).
   void redraw_all() { full_ = true; }
   // The regions the last draw repainted, in output pixels.
@@ -114,6 +118,7 @@ class Canvas {
   SDL_Texture* target_ = nullptr;
   int target_w_ = 0, target_h_ = 0;
   bool full_ = true;
+  bool show_again_ = true;
   SDL_Surface* frame_surface_ = nullptr;
   uint64_t drawn_ = 0;  // frames drawn
   bool began_from_kept_ = false;
