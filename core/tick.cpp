@@ -123,7 +123,7 @@ void zhuye::shouhuo() {
     if (auto* fx = pop->behaviour<jianyin>()) fx->js = 1;
   }
   if (gold != 0 || exp != 0)
-    add_xinxi_dis("<color=#BF8E4B><color=#9D2980>农田消息:</color>收货啦,获得金币:<color=#9D2980>" +
+    add_xinxi_dis("<color=#BF8E4B><color=#9D2980>农田消息:</color>收获啦,获得金币:<color=#9D2980>" +
                   std::to_string(gold) + "</color>,获得经验:<color=#9D2980>" + std::to_string(exp) +
                   "</color>.</color>");
 }

@@ -188,7 +188,7 @@ void zhuye::wupin_sy() {
     if (g != 0 || e != 0) {
       wupin_jian(kShouyiBao, shiyong_shu(n));
       text_dis_f("使用成功");
-      add_xinxi_dis("<color=#BF8E4B><color=#9D2980>使用成功:</color>收货啦,获得金币:<color=#9D2980>" +
+      add_xinxi_dis("<color=#BF8E4B><color=#9D2980>使用成功:</color>收获啦,获得金币:<color=#9D2980>" +
                     std::to_string(jin) + "</color>,获得经验:<color=#9D2980>" + std::to_string(jing) +
                     "</color>.</color>");
     } else {

@@ -88,7 +88,7 @@ void zhuye::chuangjian_nt(int32_t sz) {
   const std::string k = sz == 0 ? "金币" : "经验";
   lv::Control* d = button(slot::but::farm_create_dialog);
   set_text(d, 0, "创建" + k + "农田");
-  set_text(d, 1, "创建1个" + k + "农田,需要金币一个建造石.");
+  set_text(d, 1, "创建1个" + k + "农田,需要一个建造石.");
   panel_dis(d, 1);
 }
 

@@ -54,7 +54,7 @@ void zhuye::shangpin_dis() {
     if (i == 0) {
       price = "<color=#FFB700>免费！</color>";
     } else {
-      price = "砖石:" + std::to_string(ret_jiage(o));
+      price = "水晶:" + std::to_string(ret_jiage(o));
       if (o.zhekou < 10) price += " <color=#A60B97>" + std::to_string(o.zhekou) + "折</color>";
       if (o.zhekou == 2) price += " <color=#FF3000>" + std::to_string(o.zhekou) + "折</color>";
     }

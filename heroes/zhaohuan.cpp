@@ -90,7 +90,7 @@ void zhuye::zhaohuan_shengji() {
 void zhuye::juese_gm() {
   if (juese_chakan_int != 1) return;  // only the gallery's detail panel sells
   if (wupin_count(kHunjing) < kJiage) {
-    text_dis_f("魂晶不夠啊");
+    text_dis_f("魂晶不够啊");
     return;
   }
   if (!juese_data || tijian_int < 0 || tijian_int >= static_cast<int32_t>(globe::juese_gouzao_sz.size())) return;

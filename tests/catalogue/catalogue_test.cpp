@@ -79,7 +79,7 @@ TEST_F(Catalogue, TextsKeepTheirExactWording) {
     const std::string& actual;
     const char* expected;
   } cases[] = {
-      {j[0].jineng1[0], "艾莉丝吟唱之后对敌方全体造成95%%的伤害,并有30%概率眩晕对方一回合"},
+      {j[0].jineng1[0], "艾莉丝吟唱之后对敌方全体造成95%的伤害,并有30%概率眩晕对方一回合"},
       {j[0].jineng1[1], "艾莉丝伤害提升至155%,概率提升35%\n<color=#BF6969>(6星自动解锁)</color>"},
       {j[0].jineng2[0], "艾莉丝运用火焰,普通攻击带有艾莉丝10%的最大生命值的真伤."},
       {j[0].jineng4[0], "艾莉丝伤害提高7%\n<color=#BF6969>(100级自动解锁)</color>"},
@@ -91,12 +91,12 @@ TEST_F(Catalogue, TextsKeepTheirExactWording) {
       {j[5].jineng3[0], "艾薇提升10%攻击力,15%生命值%\n<color=#BF6969>(61级自动解锁)</color>"},
       {j[5].jineng3[2], "艾薇提升20%攻击力,30%生命值%\n<color=#BF6969>(12星自动解锁)</color>"},
       {j[14].jineng_name[3], "情报刺探"},
-      {w[3].miaoshu, "一包农田受益使用之后可以获得20次农田收益(所有田)。"},
-      {w[15].miaoshu, "一颗农田石可以增加2级农田最大等级。"},
+      {w[3].miaoshu, "一包农田收益使用之后可以获得20次农田收益(所有田)。"},
+      {w[15].miaoshu, "一颗农田石可以增加1级农田最大等级。"},
       {z[2].name_dis, "免"},
       {z[5].name_dis, "免"},
       {z[15].miaoshu, "无法使用怒气,持续一回合."},
-      {globe::list_chengjiu[0].miaoshu, "在线时常达到[变量]小时"},
+      {globe::list_chengjiu[0].miaoshu, "在线时长达到[变量]小时"},
       {globe::ditu_gouzao_sz[30].name, "天空之城9"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);

@@ -77,7 +77,7 @@ TEST(Tick, TheFarmHarvestsEveryTenthSecondOnlyWhenItHasPlots) {
   EXPECT_EQ(z.wupin_count(4), 4000);
   EXPECT_EQ(z.wupin_count(0), 2000);
   EXPECT_EQ(z.list_xinxi_sz.back(),
-            "<color=#BF8E4B><color=#9D2980>农田消息:</color>收货啦,获得金币:<color=#9D2980>4000</color>,"
+            "<color=#BF8E4B><color=#9D2980>农田消息:</color>收获啦,获得金币:<color=#9D2980>4000</color>,"
             "获得经验:<color=#9D2980>2000</color>.</color>");
   EXPECT_NE(g.read("wupin.json").find("4000"), std::string::npos);
 }

@@ -24,8 +24,8 @@ TEST(Achievements, OneClickPaysEveryReachedTierAndMovesTheTarget) {
   a.z.tima_data.time = 650;
   a.z.juese_data->max_level = 7;
   a.z.chengjiu_dis();
-  EXPECT_EQ(a.text(0, 0), "在线时常");
-  EXPECT_EQ(a.text(0, 1), "在线时常达到200小时");
+  EXPECT_EQ(a.text(0, 0), "在线时长");
+  EXPECT_EQ(a.text(0, 1), "在线时长达到200小时");
   EXPECT_EQ(a.text(0, 3), "1");
   EXPECT_EQ(a.text(0, 5), "650/200");
   EXPECT_EQ(a.row(0)->image_child(4)->picture, "wid13");
@@ -33,7 +33,7 @@ TEST(Achievements, OneClickPaysEveryReachedTierAndMovesTheTarget) {
   a.claim(0);
   EXPECT_EQ(a.z.wupin_count(13), 3);
   EXPECT_EQ(a.z.nongtian_sz.chengjiu_sz[0], 4);
-  EXPECT_EQ(a.text(0, 1), "在线时常达到800小时");
+  EXPECT_EQ(a.text(0, 1), "在线时长达到800小时");
   EXPECT_EQ(a.text(0, 5), "650/800");
   EXPECT_TRUE(a.notice("获得:水晶袋x3"));
   EXPECT_EQ(nlohmann::json::parse(a.read("nongtian.json"))["chengjiu_sz"][0], 4);
@@ -49,7 +49,7 @@ TEST(Achievements, AGreyRowDoesNothingAndRowsWithoutAnEntryStayHidden) {
   a.z.tima_data.time = 399;
   a.z.nongtian_sz.chengjiu_sz[0] = 2;
   a.z.chengjiu_dis();
-  EXPECT_EQ(a.text(0, 1), "在线时常达到400小时");
+  EXPECT_EQ(a.text(0, 1), "在线时长达到400小时");
   EXPECT_EQ(a.row(0)->button_child(1)->image_child(0)->picture, "anniu2h");
   const std::string items = a.read("wupin.json"), farm = a.read("nongtian.json");
   a.claim(0);

@@ -110,7 +110,7 @@ TEST(Bag, UsingItemsPaysTheWholeStack) {
   EXPECT_EQ(b.z.wupin_count(0), 0);
   EXPECT_EQ(b.z.wupin_count(3), 0);
   EXPECT_TRUE(b.notice("使用成功"));
-  EXPECT_TRUE(b.feed_has("<color=#BF8E4B><color=#9D2980>使用成功:</color>收货啦,获得金币:<color=#9D2980>120000"
+  EXPECT_TRUE(b.feed_has("<color=#BF8E4B><color=#9D2980>使用成功:</color>收获啦,获得金币:<color=#9D2980>120000"
                          "</color>,获得经验:<color=#9D2980>0</color>.</color>"));
   EXPECT_NE(b.read("shangdian.json").find("\"nt_add\": 2"), std::string::npos);
 }

@@ -31,11 +31,11 @@ TEST(Shop, OffersShowNamePriceTagsAndPurchasesLeft) {
   };
   const Row rows[] = {
       {{.shuliang = 5, .wid = 14, .zhekou = 7}, "召唤碎片X5", "<color=#FFB700>免费！</color>", "限购:5/5"},
-      {{.shuliang = 5, .wid = 14, .zhekou = 7}, "召唤碎片X5", "砖石:1050 <color=#A60B97>7折</color>", "限购:5/5"},
+      {{.shuliang = 5, .wid = 14, .zhekou = 7}, "召唤碎片X5", "水晶:1050 <color=#A60B97>7折</color>", "限购:5/5"},
       {{.shuliang = 4, .wid = 14, .zhekou = 2}, "召唤碎片X5",
-       "砖石:300 <color=#A60B97>2折</color> <color=#FF3000>2折</color>", "限购:4/5"},
-      {{.shuliang = 5, .wid = 14, .zhekou = 10}, "召唤碎片X5", "砖石:1500", "限购:5/5"},
-      {{.shuliang = 0, .wid = 1, .zhekou = 5}, "重铸石X100", "砖石:50 <color=#A60B97>5折</color>", "限购:0/5"},
+       "水晶:300 <color=#A60B97>2折</color> <color=#FF3000>2折</color>", "限购:4/5"},
+      {{.shuliang = 5, .wid = 14, .zhekou = 10}, "召唤碎片X5", "水晶:1500", "限购:5/5"},
+      {{.shuliang = 0, .wid = 1, .zhekou = 5}, "重铸石X100", "水晶:50 <color=#A60B97>5折</color>", "限购:0/5"},
   };
   z.shangdian_data.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = 2, .zhekou = 10});
   for (size_t i = 0; i < std::size(rows); ++i) z.shangdian_data.sp_sz[i] = rows[i].offer;

@@ -100,7 +100,7 @@ TEST(Summon, AGalleryHeroCostsFiveHundredSoulCrystals) {
   z.list_button_juese[9]->click();
   z.add_wupin(kHunjing, 499);
   z.button(slot::but::gallery_buy)->click();
-  EXPECT_TRUE(r.notice("魂晶不夠啊"));
+  EXPECT_TRUE(r.notice("魂晶不够啊"));
   EXPECT_EQ(z.juese_data->juese_sz.size(), 1u);
   z.add_wupin(kHunjing, 1);
   z.button(slot::but::gallery_buy)->click();
