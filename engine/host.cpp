@@ -626,11 +626,11 @@ void Host::advance(int64_t n) {
     if (impl_->window) {
       SDL_Event e;
       while (SDL_PollEvent(&e))
-        if (!app_event(e) && e.type == SDL_QUIT) quit_ = true;
+        if (!app_event(e) && e.type == SDL_QUIT) quit();
       if (quit_) break;
     }
     if (interrupted) {
-      quit_ = true;
+      quit();
       break;
     }
     tick();
@@ -662,6 +662,7 @@ int Host::run() {
     if (!opt_.script.empty()) return run_script(*this, opt_.script);
     if (opt_.headless) {
       while (!quit_ && !interrupted) advance(1);
+      if (interrupted) quit();
       return 0;
     }
 
@@ -677,7 +678,7 @@ int Host::run() {
             impl_->canvas->redraw_all();  // the kept frame is gone with its texture
             break;
           case SDL_QUIT:
-            quit_ = true;
+            quit();
             break;
           case SDL_MOUSEBUTTONDOWN:
           case SDL_MOUSEBUTTONUP:
@@ -744,6 +745,7 @@ int Host::run() {
       // display without that wait) sleeps until the next tick is due.
       if (!frame() || !impl_->vsync) SDL_Delay(static_cast<Uint32>(std::clamp((kTick - acc) * 1000, 1.0, 8.0)));
     }
+    if (interrupted) quit();
     return 0;
   } catch (const std::exception& e) {
     log::error(std::string("stopped by an unexpected error: ") + e.what());

@@ -139,7 +139,14 @@ class Host {
   // Opens the window before run() does (for tests that send it events); true if it is open.
   bool open_window(std::string& err);
 
-  void quit() { quit_ = true; }
+  // The run ends at the player's or the system's request (the game's own quit, the window
+  // closed, a stop signal): the game first hears that it is stopping, so what it writes then is
+  // on the disk before the process goes.
+  void quit() {
+    if (quit_) return;
+    lifecycle(Lifecycle::Terminating);
+    quit_ = true;
+  }
   bool quitting() const { return quit_; }
   void keep_screen_awake();
   void run_in_background();

@@ -199,7 +199,11 @@ bool parse_script_line(const std::string& raw, ScriptCommand& out, std::string& 
         out.life = i;
         return true;
       }
-    err = "event needs background, foreground or terminate";
+    if (args.size() == 1 && args[0] == "close") {  // the window closed: the run ends here
+      out.op = ScriptCommand::Op::Close;
+      return true;
+    }
+    err = "event needs background, foreground, terminate or close";
     return false;
   }
   err = "unknown command \"" + op + "\" (tick, wait, tap, drag, wheel, click, key, event, shot, dump, draw)";

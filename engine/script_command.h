@@ -5,7 +5,7 @@
 //   wheel X Y N            N notches of the mouse wheel over the point (positive: further down a list)
 //   click button|image|text|container N [child K] | click LIST I [child K]
 //                          a tap on the control's centre, after scrolling it into view
-//   key back | event background|foreground|terminate
+//   key back | event background|foreground|terminate|close
 // A '#' at the start of a word begins a comment to the end of the line; blank lines do nothing.
 // Whole numbers (N, I, K) are decimal digits; S, X and Y may carry a '-' and a decimal fraction.
 // tick and wait take at most an hour of play (180000 ticks, 3600 seconds).
@@ -26,7 +26,7 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-  enum class Op { Nothing, Tick, Tap, Drag, Wheel, Click, Shot, Dump, Draw, Back, Life } op = Op::Nothing;
+  enum class Op { Nothing, Tick, Tap, Drag, Wheel, Click, Shot, Dump, Draw, Back, Life, Close } op = Op::Nothing;
   int64_t ticks = 0;  // tick and wait
   double x = 0, y = 0;
   double x2 = 0, y2 = 0;  // drag: where it ends

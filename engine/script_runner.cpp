@@ -116,6 +116,9 @@ bool run_command(Host& host, const ScriptCommand& cmd, std::string& err) {
     case ScriptCommand::Op::Life:
       host.lifecycle(static_cast<Lifecycle>(cmd.life));
       return true;
+    case ScriptCommand::Op::Close:
+      host.quit();  // what closing the window does
+      return true;
     case ScriptCommand::Op::Shot:
       return host.save_png(cmd.file, err);
     case ScriptCommand::Op::Dump:

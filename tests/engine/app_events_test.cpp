@@ -40,6 +40,26 @@ TEST(AppEvents, KeysAndLifecycleReachTheGame) {
                                               lv::Lifecycle::Terminating}));
 }
 
+// Closing the window ends the run the way the game's own quit does: the game hears it is
+// stopping first, once.
+TEST(AppEvents, ClosingTheWindowTellsTheGameItIsStopping) {
+  TempDir dir;
+  lv::HostOptions opt;
+  opt.data_dir = dir.dir;
+  lv::Host host(opt);
+  std::string err;
+  ASSERT_TRUE(host.open_window(err)) << err;
+  std::vector<lv::Lifecycle> seen;
+  host.on_lifecycle([&](lv::Lifecycle l) { seen.push_back(l); });
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  host.advance(1);
+  EXPECT_TRUE(host.quitting());
+  host.quit();
+  EXPECT_EQ(seen, std::vector<lv::Lifecycle>{lv::Lifecycle::Terminating});
+}
+
 TEST(WindowPlace, RemembersThePlaceAndIgnoresADamagedFile) {
   TempDir dir;
   lv::FileStore files(dir.dir);

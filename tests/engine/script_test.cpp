@@ -36,6 +36,8 @@ TEST(ScriptLines, ParseOrSayWhatIsWrong) {
       {"click list_button_ditu 3 child 1", true, ScriptCommand::Op::Click, ""},
       {"shot out dir/a.png", true, ScriptCommand::Op::Shot, ""},
       {"draw", true, ScriptCommand::Op::Draw, ""},
+      {"event close", true, ScriptCommand::Op::Close, ""},
+      {"event shut", false, ScriptCommand::Op::Nothing, "event needs"},
       {"draw now", false, ScriptCommand::Op::Nothing, "draw takes nothing"},
       {"tick", false, ScriptCommand::Op::Nothing, "tick needs"},
       {"tick -1", false, ScriptCommand::Op::Nothing, "tick needs"},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include "shell/game_rig.h"
 
 namespace {
@@ -71,6 +75,36 @@ TEST(Lifecycle, GoingToTheBackgroundOrStoppingWritesEveryRecord) {
     EXPECT_NE(g.read("shangdian.json").find("\"shuijing\": 4242"), std::string::npos);
     EXPECT_NE(g.read("time.json").find("\"time\": 777"), std::string::npos);
     EXPECT_NE(g.read("juese.json").find("\"level\": 9"), std::string::npos);
+  }
+}
+
+// Moving between maps writes nothing by itself; each way of ending the run must still keep the
+// map the player stood on.
+TEST(Quit, EveryWayOfEndingTheRunKeepsTheMapThePlayerLeft) {
+  const std::function<void(GameRig&)> ends[] = {
+      [](GameRig& g) {  // Back, then 退出 on the question
+        g.host->back();
+        g.z->button(slot::but::quit_confirm)->click();
+      },
+      [](GameRig& g) { g.host->quit(); },  // what the host does when the window is closed
+      [](GameRig& g) { g.host->lifecycle(lv::Lifecycle::Terminating); },  // the system stops the app
+  };
+  for (size_t k = 0; k < std::size(ends); ++k) {
+    GameRig g;
+    g.start();
+    zhuye& z = *g.z;
+    z.xuanze_juese(0);
+    z.data.ditu_sz[0].shuaxin_cs = 1;  // map 0 cleared, so its neighbour is open
+    const auto& next = globe::ditu_gouzao_sz[0].id_sz;
+    const int32_t dir = static_cast<int32_t>(std::find(next.begin(), next.end(), 1) - next.begin());
+    ASSERT_LT(dir, 4);
+    z.qiehuan_ditu(dir);
+    ASSERT_EQ(z.data.ditu_in, 1);
+    ends[k](g);
+    EXPECT_TRUE(g.host->quitting() || k == 2) << k;
+    g.host->finish();
+    g.start();
+    EXPECT_EQ(g.z->data.ditu_in, 1) << k;
   }
 }
 
