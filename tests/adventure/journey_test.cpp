@@ -96,8 +96,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
                                     "click list_button_ditu 0\n"
                                     "tick 2\n"
                                     "shot " + j.shot("04-lineup") + "\n"
-                                    "click list_button_juese_xz 0\n"
-                                    "tick 2\n"
+                                    // The starter stands in the lineup already: the fight starts at once.
                                     "shot " + j.shot("05-placed") + "\n"
                                     "dump " + j.dump("placed") + "\n"
                                     "click button 22\n"

@@ -85,6 +85,7 @@ TEST(BattleSetup, AGapInTheLineupIsClosedForTheFightButKeptInTheSave) {
   AdventureRig r;
   zhuye& z = *r.game;
   add_hero(z, 5, 30, 3);
+  z.juese_data->shangzheng[0] = -1;  // the starter moved from the first place to the second
   z.juese_data->shangzheng[1] = 0;
   const auto saved = z.juese_data->shangzheng;
   fight(z);
@@ -121,6 +122,7 @@ TEST(BattleSetup, EqualSpeedsKeepLineupSlotsThenEnemies) {
 TEST(BattleSetup, AnEmptyLineupRefusesTheFight) {
   AdventureRig r;
   zhuye& z = *r.game;
+  z.qingkong_shangzhen();  // the starter taken out again
   fight(z);
   EXPECT_TRUE(r.notice("至少上阵一个角色啦!"));
   EXPECT_FALSE(globe::bating);
@@ -131,6 +133,7 @@ TEST(BattleSetup, AnEmptyLineupRefusesTheFight) {
 TEST(BattleSetup, ALineupIdOfNoOwnedHeroFightsAsTheFirstHero) {
   AdventureRig r;
   zhuye& z = *r.game;
+  z.juese_data->shangzheng[0] = -1;  // only the stale id stands in the lineup
   z.juese_data->shangzheng[4] = 999;
   fight(z);
   ASSERT_EQ(globe::list_players.size(), 1u);

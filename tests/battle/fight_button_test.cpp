@@ -55,7 +55,7 @@ struct FirstFight : GameRig {
     const auto& nodes = game->data.ditu_sz[game->data.ditu_in].ditu_xj;
     for (size_t i = 0; i < nodes.size(); ++i)
       if (nodes[i].battle == 1) game->list_button_ditu[i]->click();
-    game->list_button_juese_xz[0]->click();
+    // The starter stands in the lineup already.
   }
 };
 

@@ -5,8 +5,9 @@
 
 namespace {
 
-// A started game with its starter, and more heroes on demand.
+// A started game with its starter, and more heroes on demand; the lineup starts empty.
 struct Roster : AdventureRig {
+  Roster() { game->juese_data->shangzheng.fill(-1); }
   // A new owned hero; returns its id.
   int32_t add(int32_t level, int32_t xingxing = 3, int32_t jid = 0) {
     auto& j = *game->juese_data;
@@ -16,7 +17,7 @@ struct Roster : AdventureRig {
   const std::array<int32_t, 6>& places() const { return game->juese_data->shangzheng; }
 };
 
-TEST(Starter, TheChoiceCreatesOneHeroAndAnEmptyLineup) {
+TEST(Starter, TheChoiceCreatesOneHeroStandingInTheLineupsFirstPlace) {
   GameRig g;
   g.start();
   zhuye& z = *g.z;
@@ -25,7 +26,7 @@ TEST(Starter, TheChoiceCreatesOneHeroAndAnEmptyLineup) {
   ASSERT_TRUE(z.juese_data.has_value());
   ASSERT_EQ(z.juese_data->juese_sz.size(), 1u);
   EXPECT_EQ(z.juese_data->juese_sz[0], (juese{.level = 2, .xingxing = 3, .jid = 1, .id = 0, .juexing = 0}));
-  EXPECT_EQ(z.juese_data->shangzheng, (std::array<int32_t, 6>{-1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(z.juese_data->shangzheng, (std::array<int32_t, 6>{0, -1, -1, -1, -1, -1}));
   EXPECT_EQ(z.juese_data->max_id, 1);
   EXPECT_EQ(z.juese_data->max_level, 1);
   EXPECT_FALSE(shown(z.button(slot::but::starter_panel)));

@@ -36,6 +36,9 @@ TEST(RedrawScreens, TabsLineupAndABattleComeOutAsWholeRepaints) {
   s.z->ditu_click(static_cast<int32_t>(nodes.size()) - 1, 0);
   s.ticks(2);
   s.expect_as_whole("lineup");
+  s.z->shangzhen_click(0);  // the starter stands in the lineup: out, then in again
+  s.ticks(2);
+  s.expect_as_whole("taken out");
   s.z->shangzhen_click(0);
   s.ticks(2);
   s.expect_as_whole("placed");
