@@ -45,7 +45,13 @@ void zhuye::nongtian_wenzi(lv::Control* b, const nongtian& t) {
   set_text(b, 0, kind + "农田");
   set_text(b, 1, "Lv " + std::to_string(t.level));
   set_text(b, 2, "收益:" + lv::format_float(static_cast<float>(shouyi(t))) + "/10s");
-  set_text(b, 3, "升级:" + lv::format_float(static_cast<float>(xiaohao(t))) + kind);
+  // A plot at the cap offers no upgrade: its cost line says so and its button is grey and off.
+  const bool man = t.level >= nongtian_max();
+  set_text(b, 3, man ? std::string("已满级") : "升级:" + lv::format_float(static_cast<float>(xiaohao(t))) + kind);
+  if (lv::Control* up = b ? b->button_child(1) : nullptr) {
+    heibai(up, man ? 0 : 1);
+    up->group.interactable = !man;
+  }
 }
 
 lv::Control* zhuye::nongtian_anniu(size_t i) {

@@ -70,14 +70,22 @@ TEST(Farm, UpgradesCostTheSquareOfTheLevelAndStopAtTheCapThatFarmStonesRaise) {
   EXPECT_EQ(f.z.wupin_count(4), 900000);
   EXPECT_EQ(f.row(0)[1], "Lv 30");
   EXPECT_EQ(f.z.text(slot::txt::farm_totals)->text, "金币效率:3w/10s\n经验效率:0/10s");
+  // At the cap the row says so and its button is grey and takes no tap.
+  EXPECT_EQ(f.row(0)[3], "已满级");
+  EXPECT_EQ(up->image_child(0)->picture, "anniu2h");
+  EXPECT_FALSE(up->effectively_interactable());
   up->click();
   EXPECT_TRUE(f.notice("当前最高等级了."));
   EXPECT_EQ(f.levels(), std::vector<int32_t>{30});
 
   f.z.shangdian_data.nt_add = 2;
+  f.z.tian_dis();
+  EXPECT_EQ(f.row(0)[3], "升级:900000金币");
+  EXPECT_TRUE(up->effectively_interactable());
   f.hold(4, 1'000'000'000);
   for (int i = 0; i < 5; ++i) up->click();
   EXPECT_EQ(f.levels(), std::vector<int32_t>{32});
+  EXPECT_EQ(f.row(0)[3], "已满级");
 }
 
 TEST(Farm, SmartUpgradeRaisesTheLowerPlotsToTheTopOneThenOnlyTheLaterTop) {
