@@ -106,6 +106,8 @@ void zhuye::juese_xq_dis() {
     xuanbiao_dis(button(but::detail_page_star_up), false);  // grey here means "not for the gallery"
     xuanbiao_dis(button(but::detail_page_awakening), false);
     panel_dis(button(but::level_up), 0);
+    panel_dis(button(but::level_up_10), 0);
+    panel_dis(button(but::level_up_max), 0);
     panel_dis(button(but::gallery_buy), 1);
     return;
   }
@@ -116,7 +118,7 @@ void zhuye::juese_xq_dis() {
   xiaohao(text(txt::detail_gold), jinbi, shengji_need_jb(L));
   xiaohao(text(txt::detail_exp), jinyan, shengji_need_jy(L));
   tian_shuxing(*this, shuxing_jisuan(*h, 0), h->jid, h->xingxing);
-  panel_dis(button(but::level_up), 1);
+  shengji_dis(*h);
   panel_dis(button(but::gallery_buy), 0);
 }
 

@@ -148,6 +148,8 @@ const Command kCommands[] = {
     {.b = but::fight, .run = [](zhuye& z) { z.jinruzhandou(); }},
     {.b = but::lineup_close, .run = hide<but::lineup_panel>},
     {.b = but::level_up, .run = [](zhuye& z) { z.shengji(); }},
+    {.b = but::level_up_10, .run = [](zhuye& z) { z.shengji_piliang(10); }},
+    {.b = but::level_up_max, .run = [](zhuye& z) { z.shengji_piliang(zhuye::kDaoShangxian); }},
     {.b = but::hero_detail_close, .run = [](zhuye& z) {
        hide<but::hero_detail_panel>(z);
        z.juese_dis_all(z.chakan_int);

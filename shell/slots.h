@@ -142,6 +142,8 @@ inline constexpr Button save_import{148};
 inline constexpr Button quit_confirm_panel{150};  // our own: asked by Back with nothing open
 inline constexpr Button quit_confirm{151};
 inline constexpr Button battle_speed{160};  // our own: the battle screen's 1x / 2x / 4x
+inline constexpr Button level_up_10{161};   // our own: ten levels at once, beside level_up
+inline constexpr Button level_up_max{162};  // our own: up to the level cap
 
 constexpr Button direction(int k) { return {direction_0.n + k}; }        // k 0..3
 constexpr Button star_need(int s) { return {star_need_same_hero.n + s}; }  // s 0..2

@@ -286,6 +286,15 @@ class zhuye {
   void jineng_chakan(int32_t sz);
   void juese_tuibian(int32_t sbz);
   void shengji();
+  // Levels the hero on view up to n times by shengji's rule, stopping at the first refusal;
+  // kDaoShangxian means as many as her level cap leaves (one at the cap, to be refused).
+  void shengji_piliang(int32_t n);
+  static constexpr int32_t kDaoShangxian = -1;
+  const char* shengji_yiji(juese& h);  // one level, unsaved; the refusal's notice, or null
+  static int32_t shengji_shangxian(const juese& h);             // the level cap of her stars
+  static int32_t shengji_cishu(const juese& h, int32_t n);      // levels a batch of n would take
+  static int64_t shengji_feiyong(const juese& h, int32_t n);    // their experience (and gold) cost
+  void shengji_dis(const juese& h);  // the level-up buttons with their batches' costs
   static int32_t shengji_need_jy(int32_t sz);
   static int32_t shengji_need_jb(int32_t sz);
   void shengxing_xuanze(int32_t sz);

@@ -68,4 +68,91 @@ TEST(Levelling, TheHighestLevelOnlyGrows) {
   EXPECT_EQ(z.juese_data->max_level, 50);
 }
 
+// A hero on the detail panel with the given level, stars and purse.
+struct Xiangqing : AdventureRig {
+  zhuye& z = *game;
+  juese& h = z.juese_data->juese_sz[0];
+  Xiangqing(int32_t level, int32_t xingxing, int64_t jinyan, int64_t jinbi) {
+    h.level = level;
+    h.xingxing = xingxing;
+    z.add_wupin(kJinyan, jinyan);
+    z.add_wupin(kJinbi, jinbi);
+    z.candai_dis(0);
+    z.juese_click(0);
+  }
+  int notices(const std::string& m) const {
+    int n = 0;
+    for (lv::Control* t : z.texts_list)
+      if (t->group.alpha > 0 && t->text_child(1) && t->text_child(1)->text == m) ++n;
+    return n;
+  }
+};
+
+TEST(Levelling, ABatchCostsWhatItsSingleLevelsCostAndIsShownBeforeTheTap) {
+  struct Case {
+    slot::Button b;
+    int32_t level, xingxing, after;
+  } cases[] = {
+      {slot::but::level_up_10, 1, 3, 11},
+      {slot::but::level_up_10, 140, 5, 145},  // the cap comes first
+      {slot::but::level_up_max, 1, 3, 100},
+      {slot::but::level_up_max, 150, 12, 600},
+  };
+  constexpr int64_t kPurse = int64_t{1} << 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.b.n) + " from " + std::to_string(c.level));
+    int64_t sum = 0;
+    for (int32_t L = c.level; L < c.after; ++L) sum += zhuye::shengji_need_jy(L);
+    Xiangqing one(c.level, c.xingxing, kPurse, kPurse);
+    while (one.h.level < c.after) one.z.button(slot::but::level_up)->click();
+    EXPECT_EQ(one.z.wupin_count(kJinyan), kPurse - sum);
+
+    Xiangqing batch(c.level, c.xingxing, kPurse, kPurse);
+    EXPECT_EQ(batch.z.button(c.b)->text_child(1)->text, "需" + globe::int_str(sum));
+    batch.host->files().flush();
+    const uint64_t writes = batch.host->files().writer()->writes();
+    batch.z.button(c.b)->click();
+    EXPECT_EQ(batch.h.level, c.after);
+    EXPECT_EQ(batch.z.wupin_count(kJinyan), one.z.wupin_count(kJinyan));
+    EXPECT_EQ(batch.z.wupin_count(kJinbi), one.z.wupin_count(kJinbi));
+    EXPECT_EQ(batch.z.juese_data->max_level, c.after);
+    EXPECT_EQ(nlohmann::json::parse(batch.read("juese.json"))["juese_sz"][0]["level"], c.after);  // flushes
+    // One action: the hero file and the bag, once each.
+    EXPECT_EQ(batch.host->files().writer()->writes() - writes, 2u);
+  }
+}
+
+TEST(Levelling, ABatchStopsAtTheFirstRefusalAndSaysItOnce) {
+  struct Case {
+    const char* what;
+    slot::Button b;
+    int32_t level, xingxing;
+    int64_t jinyan, jinbi;
+    int32_t after;
+    const char* notice;
+  } cases[] = {
+      {"experience for three levels", slot::but::level_up_10, 1, 3, 100 + 400 + 900, 1 << 30, 4, "经验不够啊"},
+      {"gold for two", slot::but::level_up_max, 1, 3, 1 << 30, 100 + 400 + 899, 3, "金币不够啊"},
+      {"five levels below the cap", slot::but::level_up_10, 95, 4, 1 << 30, 1 << 30, 100, "请先升星,才能继续升级."},
+      {"at the cap already", slot::but::level_up_max, 100, 4, 1 << 30, 1 << 30, 100, "请先升星,才能继续升级."},
+      {"nothing to pay with", slot::but::level_up_10, 10, 4, 0, 0, 10, "经验不够啊"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Xiangqing x(c.level, c.xingxing, c.jinyan, c.jinbi);
+    const std::string saved = x.read("juese.json");
+    x.z.button(c.b)->click();
+    EXPECT_EQ(x.h.level, c.after);
+    EXPECT_EQ(x.notices(c.notice), 1);
+    if (c.after == c.level) EXPECT_EQ(x.read("juese.json"), saved);
+    else EXPECT_EQ(nlohmann::json::parse(x.read("juese.json"))["juese_sz"][0]["level"], c.after);
+  }
+}
+
+TEST(Levelling, AtTheCapTheButtonsSaySo) {
+  Xiangqing x(100, 4, 0, 0);
+  for (slot::Button b : {slot::but::level_up, slot::but::level_up_10, slot::but::level_up_max})
+    EXPECT_EQ(x.z.button(b)->text_child(1)->text, "已到上限");
+}
+
 }  // namespace
