@@ -19,6 +19,16 @@ constexpr int kLie = 5;  // cards per row
 constexpr float kW = 194, kH = 234;
 constexpr int32_t kTujian = 6;  // what the list shows: 0..5 the owned heroes (all or one class), 6 the gallery
 
+bool yongyou(const zhuye& z, size_t jid) {
+  if (!z.juese_data) return false;
+  for (const juese& j : z.juese_data->juese_sz)
+    if (static_cast<size_t>(j.jid) == jid) return true;
+  return false;
+}
+
+// The gallery marks the heroines the player owns.
+void yongyou_dis(zhuye& z, lv::Control& card, bool on) { z.panel_image_dis(card.find("yongyou"), on ? 1 : 0); }
+
 // One card filled for entry i of what the list shows.
 void tian(zhuye& z, lv::Control& card, size_t i) {
   if (z.juese_lie_moshi == kTujian) {
@@ -28,8 +38,10 @@ void tian(zhuye& z, lv::Control& card, size_t i) {
     zhuye::set_text(&card, 0, cat[i].name);
     zhuye::set_text(&card, 1, z.xingxing_color[4]);
     zhuye::set_picture(&card, 3, "zy" + std::to_string(cat[i].zhiye));
+    yongyou_dis(z, card, yongyou(z, i));
   } else if (i < z.juese_lie_sz.size()) {
     tian_kapian(z, &card, z.juese_lie_sz[i], 3, "Lv ");
+    yongyou_dis(z, card, false);
   }
 }
 
@@ -121,7 +133,8 @@ void zhuye::juese_dis_all(int32_t sz) {
 void zhuye::juese_tujian() {
   panel_image_dis(image(slot::img::owned_list_extra), 0);
   juese_chakan_int = 1;
-  if (juese_lie_moshi != kTujian) {
+  // Always bound afresh: the owned marks follow a heroine just bought here.
+  {
     juese_lie_moshi = kTujian;
     juese_lie_sz.clear();
     if (lv::RecyclingList* l = liebiao(*this)) l->reset(globe::juese_gouzao_sz.size());

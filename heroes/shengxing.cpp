@@ -60,6 +60,14 @@ void jishu(zhuye& z, int s, int32_t x) {
 
 }  // namespace
 
+// An empty chooser says in one line what the slot would take.
+static std::string kongxuan_tishi(const zhuye& z, const juese& H, int s) {
+  static const char* const kZhonglei[] = {"同名英雄", "同职业英雄", "任意英雄"};
+  const int32_t xing = std::clamp(shengxing::yaoqiu_xing(H.xingxing, s), 0, 15);
+  return std::string("需要: ") + kZhonglei[s] + " " + z.xingxing_color[xing] + " ×" +
+         std::to_string(shengxing::xuyao(H.xingxing, s)) + ",上阵中的英雄不可选";
+}
+
 void zhuye::shengxing_xuanze(int32_t sz) {
   const juese* h = xuanzhong_juese();
   if (!h || sz < 0 || sz > 2 || h->xingxing >= shengxing::kDingxing) return;
@@ -83,7 +91,7 @@ void zhuye::shengxing_xuanze(int32_t sz) {
     panel_dis(card, 1);
   }
   set_text(text(slot::txt::star_chooser_hint), 0,
-           p_juese_sz.empty() ? "没有符合条件的英雄,上阵中的英雄不可选"
+           p_juese_sz.empty() ? kongxuan_tishi(*this, H, sz)
                               : "选择" + std::to_string(shengxing::xuyao(H.xingxing, sz)) + "位英雄,共" +
                                     std::to_string(std::min(p_juese_sz.size(), kKapian)) + "位可选");
   panel_dis(button(slot::but::star_chooser_panel), 1);

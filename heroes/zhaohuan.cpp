@@ -19,7 +19,7 @@ int64_t shengji_xuyao(int32_t L) { return 2 * int64_t{L} + 2; }
 
 // Card positions: two rows of five over the summoning circle.
 lv::Vec3 kapian_weizhi(int i) {
-  constexpr float kW = 196, kH = 256;
+  constexpr float kW = 196, kH = 300;
   return {(static_cast<float>(i % 5) - 2) * kW, (i < 5 ? 1 : -1) * kH / 2, 0};
 }
 
@@ -64,6 +64,8 @@ void zhuye::DelayOperation(int32_t i, int32_t jid, int32_t xingxing) {
     if (lv::Control* kuang = card->image_child(2))
       kuang->color = kuang_c[std::clamp(xingxing - 2, 0, static_cast<int32_t>(kuang_c.size()) - 1)];
     set_text(card, 0, xingxing_color[std::clamp(xingxing, 0, 15)]);
+    const auto& cat = globe::juese_gouzao_sz;
+    set_text(card, 1, jid >= 0 && jid < static_cast<int32_t>(cat.size()) ? cat[jid].name : std::string());
     card->pos = kapian_weizhi(i);
     auto* pop = card->behaviour<zhaohuan_tanchu>();
     if (!pop) pop = static_cast<zhaohuan_tanchu*>(card->add_behaviour(std::make_unique<zhaohuan_tanchu>()));
@@ -101,4 +103,5 @@ void zhuye::juese_gm() {
   text_dis_f("购买成功");
   JsonSaveLoadModule::SaveData(j);
   JsonSaveLoadModule::SaveData(wp_data);
+  juese_tujian();  // her card now carries the owned mark
 }

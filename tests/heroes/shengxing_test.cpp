@@ -129,6 +129,17 @@ TEST_F(StarUp, AShortSlotOrAChosenHeroSentIntoTheLineupConsumesNobody) {
   EXPECT_EQ(z.xuanzhong_juese()->xingxing, 3);
 }
 
+TEST_F(StarUp, AnEmptyChooserSaysWhatItsSlotWouldTake) {
+  open_starter();  // four gold stars: one of herself, two of her class, one of any kind
+  const char* kinds[] = {"同名英雄", "同职业英雄", "任意英雄"};
+  const int need[] = {1, 2, 1};
+  for (int s = 0; s < 3; ++s) {
+    z.shengxing_xuanze(s);
+    EXPECT_EQ(z.text(txt::star_chooser_hint)->text, std::string("需要: ") + kinds[s] + " " + z.xingxing_color[3] + " ×" +
+                                                        std::to_string(need[s]) + ",上阵中的英雄不可选");
+  }
+}
+
 TEST_F(StarUp, TheTopStarOffersNothingAndConsumesNobody) {
   z.juese_data->juese_sz[0].xingxing = 12;
   add(0, 4);

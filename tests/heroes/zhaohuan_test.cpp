@@ -66,6 +66,7 @@ TEST(Summon, TenHeroesWithConsecutiveIdsAreSavedBeforeTheCardsShowOneByOne) {
   const juese& last = z.juese_data->juese_sz.back();
   EXPECT_EQ(cards[9]->image_child(1)->picture, "juese/" + std::to_string(last.jid));
   EXPECT_EQ(cards[9]->text_child(0)->text, z.xingxing_color[last.xingxing]);
+  EXPECT_EQ(cards[9]->text_child(1)->text, globe::juese_gouzao_sz[last.jid].name);
   EXPECT_EQ(cards[9]->image_child(2)->color, z.kuang_c[last.xingxing - 2]);
 
   z.button(slot::but::summon_ten)->click();  // nothing left
@@ -97,6 +98,10 @@ TEST(Summon, AGalleryHeroCostsFiveHundredSoulCrystals) {
   zhuye& z = *r.game;
   z.candai_dis(0);
   z.button(slot::but::hero_tab_gallery)->click();
+  // The gallery marks what the player owns: the starter, heroine 0.
+  const auto owned = [&](int jid) { return shown(z.list_button_juese[jid]->find("yongyou")); };
+  EXPECT_TRUE(owned(0));
+  EXPECT_FALSE(owned(9));
   z.list_button_juese[9]->click();
   z.add_wupin(kHunjing, 499);
   z.button(slot::but::gallery_buy)->click();
@@ -109,6 +114,9 @@ TEST(Summon, AGalleryHeroCostsFiveHundredSoulCrystals) {
   ASSERT_EQ(z.juese_data->juese_sz.size(), 2u);
   EXPECT_EQ(z.juese_data->juese_sz[1], (juese{.level = 1, .xingxing = 4, .jid = 9, .id = 1, .juexing = 0}));
   EXPECT_EQ(z.juese_chakan_int, 1) << "the gallery stays";
+  EXPECT_TRUE(owned(9)) << "and marks her at once";
+  z.button(slot::but::hero_tab_owned)->click();
+  EXPECT_FALSE(shown(z.list_button_juese[0]->find("yongyou"))) << "the owned list carries no mark";
   EXPECT_NE(r.read("juese.json").find("\"jid\": 9"), std::string::npos);
 }
 
