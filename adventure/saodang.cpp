@@ -35,6 +35,7 @@ void zhuye::sandang_send(int32_t dint, float i) {
   const float wait = i * 1000 / 2000;
   host.after(wait, [this, dint, lun = saodang_lun] {
     if (lun != saodang_lun) return;  // a full reset came between the tap and this step
+    JsonSaveLoadModule::Dongzuo action;  // one map's sweep reaches the disk whole
     if (dint < 0 || dint >= static_cast<int32_t>(data.ditu_sz.size()) || data.ditu_sz[dint].shuaxin_cs <= 0) return;
     data.ditu_in = dint;
     ditu_dis();

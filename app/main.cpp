@@ -13,6 +13,7 @@
 #include "engine/files.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/start_notice.h"
 #include "services/desktop/desktop_age.h"
 #include "services/desktop/desktop_ad.h"
 #include "services/settings.h"
@@ -101,7 +102,24 @@ int main(int argc, char** argv) {
     if (::access(opt.script.c_str(), R_OK) != 0) return fail("cannot read the script " + opt.script + ": " + std::strerror(errno));
   }
   if (opt.data_dir.empty()) opt.data_dir = lv::default_data_dir();
-  if (std::string err; !lv::usable_data_dir(opt.data_dir, err)) return fail(err);
+  // One game per folder, checked before anything of the folder is touched; the lock lives as
+  // long as the process.
+  static lv::DataLock folder_lock;
+  std::string lock_err;
+  const lv::DataLock::Result locked = folder_lock.take(opt.data_dir, lock_err);
+  if (locked == lv::DataLock::Result::Held) {
+    lv::show_start_problem(lock_err, opt.headless);
+    return 2;
+  }
+  // A folder that cannot hold saves (a full disk, a file, no rights) is named to the player.
+  if (std::string err; !lv::usable_data_dir(opt.data_dir, err)) {
+    lv::show_start_problem(err, opt.headless);
+    return 2;
+  }
+  if (locked != lv::DataLock::Result::Taken) {
+    lv::show_start_problem(lock_err, opt.headless);
+    return 2;
+  }
 
   try {
     lv::Host host(opt);

@@ -15,6 +15,9 @@ std::function<void(const std::string&)> g_save_failed;
 std::set<std::string> g_kept;
 // Failed saves in a row, per file; the player hears of the first, the log of the 1st, 2nd, 4th...
 std::map<std::string, uint64_t> g_failing;
+// The open action: how deep, and what it has saved or deleted so far (newest bytes per file).
+int g_depth = 0;
+lv::FileBatch g_staged;
 
 bool power_of_two(uint64_t n) { return n && !(n & (n - 1)); }
 
@@ -42,6 +45,57 @@ void JsonSaveLoadModule::use(lv::FileStore* store) {
   g_store = store;
   g_kept.clear();
   g_failing.clear();
+  g_staged.clear();
+}
+
+JsonSaveLoadModule::Dongzuo::Dongzuo() { ++g_depth; }
+
+JsonSaveLoadModule::Dongzuo::~Dongzuo() {
+  if (--g_depth == 0) commit_action();
+}
+
+bool JsonSaveLoadModule::in_action() { return g_depth > 0; }
+
+void JsonSaveLoadModule::stage(const std::string& name, std::optional<std::string> bytes) {
+  for (lv::FileChange& c : g_staged)
+    if (c.name == name) {
+      c.bytes = std::move(bytes);
+      return;
+    }
+  g_staged.push_back({name, std::move(bytes)});
+}
+
+bool JsonSaveLoadModule::commit_action() {
+  lv::FileBatch b;
+  b.swap(g_staged);
+  if (b.empty()) return true;
+  lv::FileStore* fs = need_store("SaveData");
+  if (!fs) {
+    for (const auto& c : b) note_written(c.name, false, "no data directory");
+    return false;
+  }
+  std::string err;
+  const bool ok = fs->commit(std::move(b), &err);
+  // The store's writer thread may write it later; what became of earlier saves is told now.
+  for (const auto& w : fs->take_written()) note_written(w.name, w.ok, w.err);
+  return ok;
+}
+
+void JsonSaveLoadModule::save_lazy(const std::string& name, std::string text, int every) {
+  lv::FileStore* fs = need_store("SaveLater");
+  if (!fs || g_kept.count(name)) return;
+  fs->write_lazy(name, std::move(text), every);
+  for (const auto& w : fs->take_written()) note_written(w.name, w.ok, w.err);
+}
+
+void JsonSaveLoadModule::delete_file(const std::string& name) {
+  g_kept.erase(name);
+  if (g_depth > 0) {
+    stage(name, std::nullopt);
+    return;
+  }
+  stage(name, std::nullopt);
+  commit_action();
 }
 
 lv::FileStore* JsonSaveLoadModule::store() { return g_store; }
@@ -56,10 +110,8 @@ bool JsonSaveLoadModule::save_text(const std::string& name, const std::string& t
   if (fs && g_kept.count(name)) {
     err = "the damaged " + fs->path(name) + " could not be moved aside and is kept as it is";
   } else if (fs) {
-    // The store's writer thread may write it later; what became of earlier saves is told now.
-    const bool handed = fs->write_later(name, text, &err);
-    for (const auto& w : fs->take_written()) note_written(w.name, w.ok, w.err);
-    return handed;
+    stage(name, text);
+    return g_depth > 0 || commit_action();
   }
   if (!fs) err = "no data directory";
   note_written(name, false, err);
@@ -94,6 +146,12 @@ std::optional<std::string> JsonSaveLoadModule::load_text(const std::string& name
   if (!fs) return std::nullopt;
   const std::string path = fs->path(name);
   lv::log::info(path);
+  // What the open action has saved or deleted is what the file holds once it commits.
+  for (const lv::FileChange& c : g_staged) {
+    if (c.name != name) continue;
+    if (!c.bytes) lv::log::warn("File not found: " + path);
+    return c.bytes;
+  }
   const lv::FileStore::Entry e = fs->entry(name);
   if (e == lv::FileStore::Entry::Absent) {
     lv::log::warn("File not found: " + path);
@@ -154,12 +212,9 @@ void JsonSaveLoadModule::note_repairs(const std::string& name, const std::vector
 }
 
 void JsonSaveLoadModule::chongkai() {
-  lv::FileStore* fs = need_store("chongkai");
-  if (!fs) return;
-  for (const char* name : kSaveFiles) {
-    fs->remove(name);
-    g_kept.erase(name);
-  }
+  if (!need_store("chongkai")) return;
+  Dongzuo all;  // the seven go together
+  for (const char* name : kSaveFiles) delete_file(name);
 }
 
 std::string JsonSaveLoadModule::ret_shiming_id(lv::Random& rng) {

@@ -8,6 +8,21 @@
 // the load reports Damaged with a notice for the player, so that record starts from its defaults.
 // A save that cannot be written is told once per run of failures of that file, logged with
 // back-off, and tried again at the next save.
+//
+// Actions. Everything one action saves or deletes reaches the disk as one commit (the store's
+// journal, engine/files.h): open a `JsonSaveLoadModule::Dongzuo` for the action's length, and
+// every SaveData()/DeleteData()/chongkai() inside it is held until the outermost one closes, then
+// committed whole. Loads inside an action see what it has saved or deleted so far. The command
+// table, the generated controls' taps, the controller's tick and the delayed routines that save
+// each run inside one, so callers of SaveData() need not. A save outside any action is an action
+// of its own.
+//
+// The world clock is saved with SaveLater(): held in memory, written every tenth counted second,
+// and at every flush() (going to the background, quitting), so a kill loses at most ten counted
+// seconds of clock and nothing else.
+//
+// flush() waits for the writer (threaded on the desktop, inline in the browser build; see
+// engine/files_writer.h); it does not cut an open action short.
 
 #include <array>
 #include <functional>
@@ -49,6 +64,28 @@ class JsonSaveLoadModule {
   static void on_save_failed(std::function<void(const std::string&)> notice);
   // Waits until every save handed over is on the disk, and tells what failed.
   static void flush();
+
+  // One action (see the top of this file). Nests; not copied.
+  class Dongzuo {
+   public:
+    Dongzuo();
+    ~Dongzuo();
+    Dongzuo(const Dongzuo&) = delete;
+    Dongzuo& operator=(const Dongzuo&) = delete;
+  };
+  static bool in_action();
+
+  // Held in memory; on the disk every `every`-th call, with flush(), or with a commit of it.
+  template <SavedRecord T>
+  static void SaveLater(const T& record, int every) {
+    save_lazy(record_file<T>(), lv::json::write(record), every);
+  }
+
+  // Deletes the record's file (inside an action: with the action's commit).
+  template <SavedRecord T>
+  static void DeleteData() {
+    delete_file(record_file<T>());
+  }
 
   // Writes the record to its own file (core/record_files.h). Every write of a record goes
   // through here. The bytes are made now; with the store's writer started the file is written
@@ -99,6 +136,10 @@ class JsonSaveLoadModule {
 
  private:
   static bool save_text(const std::string& name, const std::string& text);
+  static void save_lazy(const std::string& name, std::string text, int every);
+  static void delete_file(const std::string& name);
+  static void stage(const std::string& name, std::optional<std::string> bytes);
+  static bool commit_action();
   static void note_written(const std::string& name, bool ok, const std::string& err);
   static std::optional<std::string> load_text(const std::string& name, LoadStatus& status, std::string& message);
   // Moves a damaged file aside, logs why (and how many more reasons there were), and returns

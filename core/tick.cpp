@@ -10,6 +10,9 @@ bool page_up(const lv::Control* page) { return page && page->group.alpha > 0; }
 
 constexpr int kTicksPerCountedSecond = 50;
 constexpr int kHarvestEvery = 10;  // counted seconds
+// The clock is written at most this often (in counted seconds), and whenever the game flushes:
+// a kill costs at most that much of it.
+constexpr int kClockWriteEvery = 10;
 
 // What a plot yields, by its style.
 struct Yield {
@@ -40,6 +43,7 @@ void zhuye::time_dis() {
 }
 
 void zhuye::FixedUpdate() {
+  JsonSaveLoadModule::Dongzuo action;  // a settlement, a harvest, an ad's reward: each whole
   ziyuan_dis();
   if (globe::jiesuan != -1) {
     const int32_t result = globe::jiesuan;
@@ -51,7 +55,7 @@ void zhuye::FixedUpdate() {
     int_50 = 0;
     if (tima_data.time < INT32_MAX) ++tima_data.time;
     time_dis();
-    JsonSaveLoadModule::SaveData(tima_data);
+    JsonSaveLoadModule::SaveLater(tima_data, kClockWriteEvery);
     ditu_daojishi();
     nongtian_bu();
     beifen_jishi();

@@ -1,10 +1,20 @@
 #pragma once
 // The per-user private data directory: whole-file text reads and writes, existence, deletion.
-// Every write is atomic: a temporary file in the same folder is written, flushed, renamed over
-// the old file and the folder flushed, so a crash mid-write leaves the old file whole.
-// With its writer started, saves are written on a thread of their own (engine/files_writer.h),
-// the same way less the folder flush; every other call first waits for the writes handed over.
+// Every write is atomic: a temporary file in the same folder (its name unique to the process) is
+// written, flushed, renamed over the old file and the folder flushed, so a crash mid-write leaves
+// the old file whole.
+//
+// Saves go through the store's writer (engine/files_writer.h) one action at a time: commit()
+// takes every file an action changes. A batch of several files is first written whole as the
+// journal "lumivar.journal" (flushed, then renamed into place: that rename is the commit), then
+// the files are replaced and the journal removed; recover(), at the next start, finishes a
+// journal a kill interrupted, and drops one that was never whole. The writer is threaded by
+// default (start_writer()); start_writer(false), or building with LUMIVAR_INLINE_WRITES (the
+// browser build does), writes inline in the caller. on_committed() is told after each batch that
+// reached the disk (the browser build syncs its storage there). Every other call first waits for
+// the writes handed over.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,26 +45,69 @@ class FileStore {
   // Moves a file aside under a new name in the same folder (used to keep damaged saves).
   bool rename(const std::string& from, const std::string& to) const;
 
-  // From now on write_later() hands writes to the writer thread.
-  void start_writer();
-  // Atomic replace, on the writer thread once it is started (then true unless the name is not
-  // plain; the outcome comes from take_written()), else at once (the outcome is also kept for
-  // take_written()).
+  // Before any read of a run (after lock()): finishes or drops an interrupted commit and
+  // removes the temporaries of earlier runs. False (with `err`) when a commit could not be
+  // finished; it stays for the next start.
+  bool recover(std::string* err = nullptr);
+
+  // From now on commits go to the writer thread (threaded) or are written inline.
+  void start_writer(bool threaded = kThreadedWrites);
+  // One action: every change reaches the disk, or none does. On the writer thread once it is
+  // started (then true unless a name is not plain; the outcome comes from take_written()), else
+  // at once (the outcome is also kept for take_written()).
+  bool commit(FileBatch changes, std::string* err = nullptr);
   bool write_later(const std::string& name, std::string content, std::string* err = nullptr);
-  // Waits until every write handed over is on the disk or has failed.
+  // Kept in memory, written every `every`-th call or at the next flush() (engine/files_writer.h).
+  void write_lazy(const std::string& name, std::string content, int every);
+  void on_committed(std::function<void()> fn) { writer_->on_committed(std::move(fn)); }
+  // Writes what is held lazily and waits until every write handed over is on the disk or has
+  // failed.
   void flush() const;
   // Waits for every write handed over and logs the failures nobody collected.
   void drain();
   std::vector<FileWriter::Written> take_written();
   const FileWriter* writer() const { return writer_.get(); }
 
+#if defined(LUMIVAR_INLINE_WRITES) || defined(__EMSCRIPTEN__)
+  static constexpr bool kThreadedWrites = false;
+#else
+  static constexpr bool kThreadedWrites = true;
+#endif
+  static constexpr const char* kJournal = "lumivar.journal";
+  static constexpr const char* kLockFile = "lumivar.lock";
+  // Whether `name` is one of the temporaries this store makes ("<file>.tmp-<pid>-<n>").
+  static bool temporary_name(const std::string& name);
+
  private:
   bool replace(const std::string& name, const std::string& content, std::string* err, bool sync_folder) const;
+  bool apply(const FileBatch& b, bool sync_folder, std::string* err) const;
+  bool unlink_file(const std::string& name, std::string* err) const;
+  void make_writer(bool threaded);
 
   std::string dir_;
   std::unique_ptr<FileWriter> writer_;
-  std::vector<FileWriter::Written> written_;  // outcomes of writes made at once
+  std::vector<FileWriter::Written> written_;  // refusals made at once
 };
+
+// One game per data folder: an exclusive OS lock on "<dir>/lumivar.lock", which the system lets
+// go when the process ends, however it ends. Taken before anything else touches the folder.
+class DataLock {
+ public:
+  enum class Result { Taken, Held, Failed };  // Held: another process has it
+  DataLock() = default;
+  ~DataLock();
+  DataLock(const DataLock&) = delete;
+  DataLock& operator=(const DataLock&) = delete;
+  // Creates nothing but the folder (when missing) and the lock file.
+  Result take(const std::string& dir, std::string& err);
+
+ private:
+  int fd_ = -1;
+};
+
+// The journal of one batch, and back; nullopt when the text is not a whole journal.
+std::string encode_journal(const FileBatch& b);
+std::optional<FileBatch> decode_journal(const std::string& text);
 
 // The default data directory: SDL's preference path for the game.
 std::string default_data_dir();

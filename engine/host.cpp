@@ -211,6 +211,8 @@ Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(op
   files_ = std::make_unique<FileStore>(opt_.data_dir.empty() ? default_data_dir() : opt_.data_dir);
   files_->start_writer();  // no frame waits on the disk
   log::open_file(files_->path("lumivar.log"));
+  // What a kill cut short is finished (or dropped) before anything is read.
+  if (std::string err; !files_->recover(&err)) log::error(err);
   uint64_t seed = opt_.seed;
   if (!opt_.seeded) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   rng_.reseed(seed);

@@ -176,7 +176,9 @@ kill_stream() {
     sleep "$((ms / 1000)).$(printf %03d $((ms % 1000)))"
     if kill -KILL "$pid" 2>/dev/null; then kills=$((kills + 1)); else early=$((early + 1)); fi
     wait "$pid" 2>/dev/null || true
-    ls "$dir" | grep -q '\.tmp$' && mid=$((mid + 1))
+    # Mid-write: this very process left a temporary or an unfinished journal (every start clears
+    # what earlier kills left, so nothing older can count).
+    ls "$dir" | grep -qE "\.tmp-$pid-[0-9]+\$|^lumivar\.journal\$" && mid=$((mid + 1))
     r=$(check_start "$dir" "kill stream $s, kill $i") || { echo "$s $kills $mid $early $repaired 1" >> "$W/kill.results"; return; }
     repaired=$((repaired + r))
   done
@@ -215,7 +217,7 @@ fault_round() {
   fi
   local bad=0
   (cd "$dir" && md5sum --quiet -c "$base/before.md5" > /dev/null 2>&1) || { failure "write fault $mode: a save changed"; bad=1; }
-  ls "$dir" | grep -q '\.tmp$' && { failure "write fault $mode: a temporary file stayed"; bad=1; }
+  ls "$dir" | grep -qE '\.tmp(-[0-9]+-[0-9]+)?$' && { failure "write fault $mode: a temporary file stayed"; bad=1; }
   grep -q "保存失败" "$base/view.json" || { failure "write fault $mode: no notice"; bad=1; }
   grep -q "ERROR cannot save" "$out" || { failure "write fault $mode: nothing logged"; bad=1; }
   [ "$(grep -c "ERROR cannot save" "$out")" -le 40 ] || { failure "write fault $mode: the log floods"; bad=1; }

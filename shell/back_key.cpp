@@ -66,6 +66,7 @@ void zhuye::fanhui() {
 }
 
 void zhuye::baocun_quanbu() {
+  JsonSaveLoadModule::Dongzuo all;  // the seven records together, as one state
   JsonSaveLoadModule::SaveData(data);
   JsonSaveLoadModule::SaveData(wp_data);
   JsonSaveLoadModule::SaveData(nongtian_sz);

@@ -1,4 +1,5 @@
 #include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
 #include "engine/log.h"
 #include "shell/zhuye.h"
 
@@ -217,7 +218,11 @@ void zhuye::bangding_anniu() {
       ++missing;
       continue;
     }
-    b->on_click([this, run = c.run] { run(*this); });
+    // A command is one action: what it saves reaches the disk whole or not at all.
+    b->on_click([this, run = c.run] {
+      JsonSaveLoadModule::Dongzuo action;
+      run(*this);
+    });
   }
   if (missing) lv::log::info("commands without a button in this scene: " + std::to_string(missing));
 }

@@ -1,4 +1,5 @@
 #include "catalogue/globe.h"
+#include "core/json_save_load_module.h"
 #include "shell/zhuye.h"
 
 namespace {
@@ -84,9 +85,18 @@ void zhuye::chushihua_kongjian() {
       lv::Control* c = lv::instantiate(*tmpl, *parent);
       list.push_back(c);
       if (g.setup) g.setup(*this, c, i);
-      if (g.on_entry) c->on_click([this, i, run = g.on_entry] { run(*this, i); });
+      // Each tap is one action, as a command is.
+      if (g.on_entry)
+        c->on_click([this, i, run = g.on_entry] {
+          JsonSaveLoadModule::Dongzuo action;
+          run(*this, i);
+        });
       if (g.on_child)
-        if (auto* b = c->button_child(g.child)) b->on_click([this, i, run = g.on_child] { run(*this, i); });
+        if (auto* b = c->button_child(g.child))
+          b->on_click([this, i, run = g.on_child] {
+            JsonSaveLoadModule::Dongzuo action;
+            run(*this, i);
+          });
     }
   }
   // Lists filled later or by hand, so scripts can reach them too.

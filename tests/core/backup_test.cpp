@@ -108,3 +108,27 @@ TEST(Backups, ADamagedImportChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a tap changes in several files is one commit of the store: none of it can land alone.
+TEST(Actions, APurchaseAndAResetAreEachOneCommit) {
+  Played g;
+  zhuye& z = *g.z;
+  g.host->files().flush();
+  const lv::FileWriter& w = *g.host->files().writer();
+  z.shangdian_data.shuijing = 100000;
+  z.list_button_shangdian.at(1)->click();
+  g.host->files().flush();
+  const uint64_t after_buy = w.commits();
+  EXPECT_NE(g.read("shangdian.json").find("\"shuijing\": " + std::to_string(z.shangdian_data.shuijing)), std::string::npos);
+  ASSERT_LT(z.shangdian_data.shuijing, 100000) << "the offer was bought";
+
+  z.button(slot::but::reset_confirm)->click();
+  g.host->files().flush();
+  EXPECT_LE(w.commits(), after_buy + 2) << "the reset's safety copy, then the reset itself";
+  EXPECT_FALSE(g.has("juese.json"));
+  EXPECT_NE(g.read("shangdian.json").find("\"shuijing\": 5000"), std::string::npos);
+}
+
+}  // namespace

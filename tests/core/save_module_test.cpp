@@ -230,3 +230,28 @@ TEST_F(SaveDir, AFailureOnTheWriterThreadIsToldAtFlush) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveDir, AnActionReachesTheDiskAsOneCommitAndItsLoadsSeeIt) {
+  fs.start_writer(false);
+  const uint64_t before = fs.writer()->commits();
+  {
+    JsonSaveLoadModule::Dongzuo action;
+    wupin_data w;
+    w.wupin_sz.push_back({.wid = 3, .count = 9});
+    JsonSaveLoadModule::SaveData(w);
+    shangdian_data s;
+    s.shuijing = 40;
+    JsonSaveLoadModule::SaveData(s);
+    EXPECT_FALSE(fs.exists("wupin.json")) << "held until the action ends";
+    EXPECT_EQ(JsonSaveLoadModule::LoadData<shangdian_data>().record.shuijing, 40) << "but its loads see it";
+    JsonSaveLoadModule::DeleteData<shangdian_data>();
+    EXPECT_EQ(JsonSaveLoadModule::LoadData<shangdian_data>().status, LoadStatus::Absent);
+  }
+  EXPECT_EQ(fs.writer()->commits(), before + 1);
+  EXPECT_EQ(JsonSaveLoadModule::LoadData<wupin_data>().record.wupin_sz.at(0).count, 9);
+  EXPECT_FALSE(fs.exists("shangdian.json"));
+}
+
+}  // namespace

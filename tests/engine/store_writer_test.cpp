@@ -14,17 +14,19 @@
 
 namespace {
 
-TEST(StoreWriter, ANewerVersionWaitingReplacesTheOlderOne) {
+TEST(StoreWriter, BatchesWaitingJoinWithTheNewestBytesOfEachFile) {
   std::mutex mu;
   std::condition_variable cv;
   bool release = false;
-  std::vector<std::string> wrote;
+  std::vector<std::string> wrote;  // one line per commit
   lv::FileWriter w(
-      [&](const std::string& name, const std::string& bytes, std::string*) {
+      [&](const lv::FileBatch& b, std::string*) {
         std::unique_lock<std::mutex> lock(mu);
-        wrote.push_back(name + "=" + bytes);
+        std::string line;
+        for (const auto& c : b) line += (line.empty() ? "" : " ") + c.name + "=" + c.bytes.value_or("-");
+        wrote.push_back(line);
         cv.notify_all();
-        cv.wait(lock, [&] { return release; });  // the disk is slow: the first write holds the rest back
+        cv.wait(lock, [&] { return release; });  // the disk is slow: the first commit holds the rest back
         return true;
       },
       [](const std::string& name) { return "/nonexistent/" + name; });
@@ -34,18 +36,56 @@ TEST(StoreWriter, ANewerVersionWaitingReplacesTheOlderOne) {
     cv.wait(lock, [&] { return !wrote.empty(); });
   }
   w.hand_over("time.json", "a");
-  w.hand_over("save.json", "2");
+  w.hand_over({{"save.json", "2"}, {"wupin.json", "x"}});
   w.hand_over("save.json", "3");
-  w.hand_over("time.json", "b");
+  w.hand_over({{"time.json", "b"}, {"juese.json", std::nullopt}});
   {
     std::lock_guard<std::mutex> lock(mu);
     release = true;
   }
   cv.notify_all();
   w.flush();
-  EXPECT_EQ(wrote, (std::vector<std::string>{"save.json=1", "time.json=b", "save.json=3"}))
-      << "each file once more, with its newest bytes, in the order they first waited";
-  EXPECT_EQ(w.take_written().size(), 3u);
+  EXPECT_EQ(wrote, (std::vector<std::string>{"save.json=1", "time.json=b save.json=3 wupin.json=x juese.json=-"}))
+      << "what waited is one commit: the state after the last batch, each file once";
+  EXPECT_EQ(w.take_written().size(), 5u);
+}
+
+TEST(StoreWriter, AFailedBatchIsWrittenWholeWithTheNext) {
+  std::vector<std::string> wrote;
+  bool fail = true;
+  lv::FileWriter w(
+      [&](const lv::FileBatch& b, std::string* err) {
+        std::string line;
+        for (const auto& c : b) line += (line.empty() ? "" : " ") + c.name + "=" + c.bytes.value_or("-");
+        wrote.push_back(line);
+        if (fail) *err = "disk full";
+        return !fail;
+      },
+      [](const std::string& name) { return "/nonexistent/" + name; }, /*threaded=*/false);
+  w.hand_over({{"wupin.json", "item"}, {"shangdian.json", "paid"}});
+  const auto failed = w.take_written();
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_FALSE(failed[0].ok);
+  fail = false;
+  w.hand_over("wupin.json", "item+1");
+  EXPECT_EQ(wrote.back(), "wupin.json=item+1 shangdian.json=paid")
+      << "a later save of one file never lands without the rest of the failed action";
+}
+
+TEST(StoreWriter, ALazyFileWaitsForItsTurnOrAFlush) {
+  TempDir tmp;
+  lv::FileStore fs(tmp.dir);
+  for (int i = 1; i <= 9; ++i) fs.write_lazy("time.json", std::to_string(i), 10);
+  EXPECT_FALSE(std::filesystem::exists(tmp.dir + "/time.json")) << "nine calls: still in memory";
+  fs.write_lazy("time.json", "10", 10);
+  EXPECT_EQ(fs.read("time.json").value_or(""), "10") << "the tenth is written";
+  fs.write_lazy("time.json", "11", 10);
+  fs.flush();
+  EXPECT_EQ(fs.read("time.json").value_or(""), "11") << "a flush writes what is held";
+  fs.write_lazy("time.json", "12", 10);
+  fs.commit({{"time.json", "13"}});
+  fs.flush();
+  EXPECT_EQ(fs.read("time.json").value_or(""), "13") << "a commit of the file drops the older lazy bytes";
 }
 
 TEST(StoreWriter, BytesTheFileHoldsAreSkippedUnlessTheFileWasTouched) {
