@@ -160,14 +160,27 @@ try {
     step('full screen: the button takes the page full screen and hides there');
 
     // The phone's keyboard: what the field gets reaches the game, and never SDL's window keys.
+    // Each game function the page calls is watched through a spy, put back after each call:
+    // Emscripten's export replaces itself with the bare function at its first call.
+    await page.evaluate(() => {
+      window.spy = (name, note) => {
+        let real = Module[name];
+        const watch = function () {
+          note(...arguments);
+          const result = real.apply(this, arguments);
+          if (Module[name] !== watch) {
+            real = Module[name];
+            Module[name] = watch;
+          }
+          return result;
+        };
+        Module[name] = watch;
+      };
+    });
     await page.evaluate(() => {
       window.seen = { typed: [], keys: [], window: 0 };
-      const call = Module.ccall, key = Module._lumivar_key;
-      Module.ccall = function (name, ret, types, args) {
-        if (name === 'lumivar_type') seen.typed.push(args[0]);
-        return call.apply(this, arguments);
-      };
-      Module._lumivar_key = (c) => { seen.keys.push(c); return key(c); };
+      spy('ccall', (name, ret, types, args) => { if (name === 'lumivar_type') seen.typed.push(args[0]); });
+      spy('_lumivar_key', (c) => seen.keys.push(c));
       window.addEventListener('keydown', () => seen.window++);
       Module.lumivarTextInput(true);
     });
@@ -188,8 +201,7 @@ try {
     // Back: a touch puts the guard on; each Back reaches the game and the page stays.
     await page.evaluate(() => {
       window.backs = 0;
-      const back = Module._lumivar_back;
-      Module._lumivar_back = () => { backs++; return back(); };
+      spy('_lumivar_back', () => backs++);
     });
     await page.touchscreen.tap(b.x + b.w / 2, b.y / 2);  // the bar above the canvas: no game tap
     for (let i = 1; i <= 2; ++i) {
@@ -215,10 +227,8 @@ try {
     const picked = '{"check": "import"}';
     await page.evaluate(() => {
       window.chosen = [];
-      const chosen = Module._lumivar_file_chosen;
-      Module._lumivar_file_chosen = (ok) => { window.chosen.push(ok); return chosen(ok); };
-      const ask = Module.lumivarChooseFile;
-      Module.lumivarChooseFile = (p) => { window.askedPath = p; return ask(p); };
+      spy('_lumivar_file_chosen', (ok) => window.chosen.push(ok));
+      spy('lumivarChooseFile', (p) => { window.askedPath = p; });
     });
     const chooser = page.waitForEvent('filechooser', { timeout: 10000 });
     await page.evaluate(() => Module._lumivar_import());

@@ -46,10 +46,22 @@ var Module = (function () {
     var pad = getComputedStyle(stage);
     var availW = stage.clientWidth - parseFloat(pad.paddingLeft) - parseFloat(pad.paddingRight);
     var availH = stage.clientHeight - parseFloat(pad.paddingTop) - parseFloat(pad.paddingBottom);
-    var w = Math.max(1, Math.floor(Math.min(availW, availH * 9 / 16)));
-    if ((Math.floor(availW) - w) % 2) --w;  // even bars: the canvas on whole pixels, sharp
-    var h = Math.min(Math.floor(availH), Math.round(w * 16 / 9));
-    if ((Math.floor(availH) - h) % 2) --h;
+    availW = Math.floor(availW);
+    availH = Math.floor(availH);
+    // The side that limits is filled; the other is rounded so that its two bars are equal, and
+    // the canvas sits on whole pixels.
+    var w, h;
+    if (availH * 9 / 16 <= availW) {
+      h = availH;
+      w = Math.min(availW, Math.round(h * 9 / 16));
+      w -= (availW - w) % 2;
+    } else {
+      w = availW;
+      h = Math.min(availH, Math.round(w * 16 / 9));
+      h -= (availH - h) % 2;
+    }
+    w = Math.max(1, w);
+    h = Math.max(1, h);
     var style = document.documentElement.style;
     style.setProperty('--canvas-w', w + 'px');
     style.setProperty('--canvas-h', h + 'px');
