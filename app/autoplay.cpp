@@ -12,10 +12,8 @@ namespace autoplay {
 
 namespace {
 
-// Item ids the strategy looks at.
-constexpr int32_t kContract = 2, kCrystalBag = 3, kBuildingStone = 12, kSummonShard = 14;
-constexpr int32_t kUsable[] = {3, 13, 15};
-constexpr int32_t kFirstInscriptionItem = 5;
+// The items the bag can use.
+constexpr int32_t kUsable[] = {wupin_id::harvest_pack, wupin_id::crystal_bag, wupin_id::farm_stone};
 // A screen that stays stuck this long has stopped answering.
 constexpr double kWaitAfterLoss = 120;  // seconds of farm income before the next try
 
@@ -93,19 +91,19 @@ void Player::collect_nodes() {
 }
 
 void Player::summon() {
-  if (z_.wupin_count(kContract) < 10 && z_.wupin_count(kSummonShard) < 2LL * z_.shangdian_data.zhaohuan_level + 2)
+  if (z_.wupin_count(wupin_id::contract) < 10 && z_.wupin_count(wupin_id::summon_shard) < 2LL * z_.shangdian_data.zhaohuan_level + 2)
     return;
   tap_slot(slot::but::tab_summon.n);
-  while (z_.wupin_count(kSummonShard) >= 2LL * z_.shangdian_data.zhaohuan_level + 2 && shown(slot::but::summon_level_up.n)) {
+  while (z_.wupin_count(wupin_id::summon_shard) >= 2LL * z_.shangdian_data.zhaohuan_level + 2 && shown(slot::but::summon_level_up.n)) {
     const int32_t before = z_.shangdian_data.zhaohuan_level;
     tap_slot(slot::but::summon_level_up.n);
     if (z_.shangdian_data.zhaohuan_level == before) break;
   }
-  for (int guard = 0; guard < 50 && z_.wupin_count(kContract) >= 10 && shown(slot::but::summon_ten.n); ++guard) {
-    const int64_t before = z_.wupin_count(kContract);
+  for (int guard = 0; guard < 50 && z_.wupin_count(wupin_id::contract) >= 10 && shown(slot::but::summon_ten.n); ++guard) {
+    const int64_t before = z_.wupin_count(wupin_id::contract);
     tap_slot(slot::but::summon_ten.n);
     wait_seconds(6);  // the ten cards are revealed one by one
-    if (z_.wupin_count(kContract) == before) break;
+    if (z_.wupin_count(wupin_id::contract) == before) break;
   }
 }
 
@@ -147,9 +145,9 @@ void Player::level_up() {
     }
     for (int guard = 0; guard < 400; ++guard) {
       const int32_t before = z_.juese_data->max_level;
-      const int64_t gold = z_.wupin_count(4), exp = z_.wupin_count(0);
+      const int64_t gold = z_.wupin_count(wupin_id::gold), exp = z_.wupin_count(wupin_id::experience);
       tap_slot(slot::but::level_up.n);
-      if (z_.wupin_count(4) == gold && z_.wupin_count(0) == exp && z_.juese_data->max_level == before) break;
+      if (z_.wupin_count(wupin_id::gold) == gold && z_.wupin_count(wupin_id::experience) == exp && z_.juese_data->max_level == before) break;
     }
     close_popups();
   }
@@ -201,11 +199,11 @@ void Player::awaken_and_socket() {
       continue;
     }
     for (int guard = 0; guard < 30; ++guard) {
-      const int64_t stones = z_.wupin_count(10);
+      const int64_t stones = z_.wupin_count(wupin_id::awakening_stone);
       tap_slot(slot::but::awaken_open.n);
       if (shown(slot::but::awaken_once.n)) tap_slot(slot::but::awaken_once.n);
       if (shown(slot::but::awaken_confirm_panel.n)) tap_slot(slot::but::awaken_confirm_panel.n);
-      if (z_.wupin_count(10) == stones) break;
+      if (z_.wupin_count(wupin_id::awakening_stone) == stones) break;
     }
     for (int s = 0; s < 4; ++s) {
       if (!tap_slot(slot::but::socket(s).n) || !shown(slot::but::socket_chooser_panel.n)) continue;
@@ -238,11 +236,11 @@ void Player::merge_emblems() {
 }
 
 void Player::build_farm() {
-  if (z_.wupin_count(kBuildingStone) < 1 && z_.nongtian_sz.nongtian_sz.empty()) return;
+  if (z_.wupin_count(wupin_id::building_stone) < 1 && z_.nongtian_sz.nongtian_sz.empty()) return;
   tap_slot(slot::but::tab_town.n);
   if (!shown(slot::but::town_menu_farm.n)) return;
   tap_slot(slot::but::town_menu_farm.n);
-  for (int guard = 0; guard < 20 && z_.wupin_count(kBuildingStone) >= 1; ++guard) {
+  for (int guard = 0; guard < 20 && z_.wupin_count(wupin_id::building_stone) >= 1; ++guard) {
     const size_t plots = z_.nongtian_sz.nongtian_sz.size();
     // Gold first, then experience in turn: levelling needs both.
     tap_slot(plots % 2 == 0 ? slot::but::farm_create_gold.n : slot::but::farm_create_exp.n);
@@ -264,7 +262,7 @@ void Player::claim_achievements() {
 
 void Player::raise_inscriptions() {
   bool any = false;
-  for (int k = 0; k < 5; ++k) any = any || z_.wupin_count(kFirstInscriptionItem + k) > 0;
+  for (int k = 0; k < wupin_id::inscription_kinds; ++k) any = any || z_.wupin_count(wupin_id::inscription(k)) > 0;
   if (!any) return;
   tap_slot(slot::but::tab_town.n);
   if (!shown(slot::but::town_menu_inscriptions.n)) return;

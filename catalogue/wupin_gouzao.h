@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/wupin_id.h"
+
 struct wupin_gouzao {
   std::string name{};
   int32_t id = 0;

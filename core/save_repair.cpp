@@ -202,7 +202,7 @@ std::vector<std::string> repair(shangdian_data& d, const TableSizes& t) {
     // Sold-out fillers keep the shop's ten buttons backed; the offers are redrawn at once.
     notes.push_back("sp_sz held " + std::to_string(d.sp_sz.size()) + " offers; padded with sold-out ones and " +
                     "the shop redraws at the next counted second");
-    while (d.sp_sz.size() < want) d.sp_sz.push_back(shangpin{.shuliang = 0, .wid = 0, .zhekou = 10});
+    while (d.sp_sz.size() < want) d.sp_sz.push_back(shangpin{.shuliang = 0, .zhekou = 10});
     d.time = 0;
   }
   return notes;

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/wupin_id.h"
 #include "core/records.h"
 
 // The sizes the records index into. The loaders pass the catalogues' real counts; the
 // defaults are the game's own tables.
 struct TableSizes {
   int32_t maps = 31;              // map catalogue
-  int32_t items = 16;             // item catalogue
+  int32_t items = wupin_id::count; // item catalogue
   int32_t heroes = 15;            // hero catalogue
   int32_t map_nodes = 40;         // node buttons of the map view
   int32_t plot_kinds = 2;         // farm yields: gold, experience

@@ -20,8 +20,8 @@ struct Yield {
   int32_t wid;
 };
 constexpr Yield kYields[] = {
-    {.style = 0, .wid = 4},  // gold
-    {.style = 1, .wid = 0},  // experience
+    {.style = 0, .wid = wupin_id::gold},
+    {.style = 1, .wid = wupin_id::experience},
 };
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace {
 constexpr int kLie = 5;                 // cards per row
 constexpr float kKuan = 180, kGao = 200;  // card pitch
 
-constexpr int32_t kShouyiBao = 3, kShuijingDai = 13, kNongtianShi = 15;
 constexpr int64_t kShuijingMeiDai = 200;
 constexpr int64_t kBaoCishu = 20;  // harvests one farm harvest pack pays
 
@@ -83,7 +82,7 @@ void zhuye::wupin_tian(lv::Control& card, size_t i) {
   set_text(&card, 0, globe::int_str(stacks[i].count));
   set_text(&card, 1, "");
   const int32_t wid = stacks[i].wid;
-  ren_dis(&card, (wid == kShouyiBao || wid == kShuijingDai || wid == kNongtianShi) && stacks[i].count > 0 ? 1 : 0);
+  ren_dis(&card, (wid == wupin_id::harvest_pack || wid == wupin_id::crystal_bag || wid == wupin_id::farm_stone) && stacks[i].count > 0 ? 1 : 0);
 }
 
 void zhuye::wupin_dis() {
@@ -163,30 +162,30 @@ void zhuye::wupin_sy() {
   if (at < 0 || at >= static_cast<int32_t>(wp_data.wupin_sz.size())) return;
   const wupin s = wp_data.wupin_sz[at];
   auto& shop = shangdian_data;
-  if (s.wid == kNongtianShi) {
+  if (s.wid == wupin_id::farm_stone) {
     const int32_t n = shiyong_shu(s.count);
     shop.nt_add = jia32(shop.nt_add, n);
     JsonSaveLoadModule::SaveData(shop);
     text_dis_f("农田最大等级提升:" + std::to_string(n) + "级");
-    wupin_jian(kNongtianShi, n);
-  } else if (s.wid == kShuijingDai) {
+    wupin_jian(wupin_id::farm_stone, n);
+  } else if (s.wid == wupin_id::crystal_bag) {
     const int32_t n = shiyong_shu(s.count);
     const int64_t gain = static_cast<int64_t>(n) * kShuijingMeiDai;
     shop.shuijing = jia32(shop.shuijing, gain);
     JsonSaveLoadModule::SaveData(shop);
     text_dis_f("获得水晶:" + std::to_string(gain));
-    wupin_jian(kShuijingDai, n);
-  } else if (s.wid == kShouyiBao) {
+    wupin_jian(wupin_id::crystal_bag, n);
+  } else if (s.wid == wupin_id::harvest_pack) {
     const int64_t n = std::max<int64_t>(s.count, 0);
     int64_t g = 0, e = 0;
     for (const nongtian& t : nongtian_sz.nongtian_sz)
       (t.style == 0 ? g : e) += static_cast<int64_t>(t.level) * globe::nongtian_gain_int;
     const int64_t b = cheng(n, kBaoCishu);
     const int64_t jin = cheng(b, g), jing = cheng(b, e);
-    add_wupin(4, jin);
-    add_wupin(0, jing);
+    add_wupin(wupin_id::gold, jin);
+    add_wupin(wupin_id::experience, jing);
     if (g != 0 || e != 0) {
-      wupin_jian(kShouyiBao, shiyong_shu(n));
+      wupin_jian(wupin_id::harvest_pack, shiyong_shu(n));
       text_dis_f("使用成功");
       add_xinxi_dis("<color=#BF8E4B><color=#9D2980>使用成功:</color>收获啦,获得金币:<color=#9D2980>" +
                     std::to_string(jin) + "</color>,获得经验:<color=#9D2980>" + std::to_string(jing) +

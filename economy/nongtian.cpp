@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kJianzaoShi = 12;  // building stone
 constexpr float kHangGao = 172;      // row pitch of the plot list
 // Past this level an upgrade would cost more than a 32-bit spend can take.
 constexpr int32_t kDingji = 1465;
@@ -23,8 +22,8 @@ struct Ziyuan {
   const char* buzu;
 };
 constexpr Ziyuan kZiyuan[] = {
-    {.wid = 4, .pic = "wid4", .buzu = "金币不够啊"},  // style 0: gold
-    {.wid = 0, .pic = "wid0", .buzu = "经验不够啊"},  // style 1: experience
+    {.wid = wupin_id::gold, .pic = "wid4", .buzu = "金币不够啊"},  // style 0: gold
+    {.wid = wupin_id::experience, .pic = "wid0", .buzu = "经验不够啊"},  // style 1: experience
 };
 
 const Ziyuan& ziyuan(const nongtian& t) { return kZiyuan[t.style == 1 ? 1 : 0]; }
@@ -99,11 +98,11 @@ void zhuye::chuangjian_nt(int32_t sz) {
 }
 
 void zhuye::chuangjian_send() {
-  if (wupin_count(kJianzaoShi) <= 0) {
+  if (wupin_count(wupin_id::building_stone) <= 0) {
     text_dis_f("建造石不够啊");
     return;
   }
-  wupin_jian(kJianzaoShi, 1);
+  wupin_jian(wupin_id::building_stone, 1);
   nongtian_sz.nongtian_sz.push_back({.level = 1, .style = chuangjian_int == 1 ? 1 : 0});
   panel_dis(button(slot::but::farm_create_dialog), 0);
   tian_dis();

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t kHunjing = 11;  // item: soul crystal
 constexpr int32_t kJitanXingDing = 4;  // only heroines up to this star index are offered
 constexpr size_t kPiliang = 15;  // one automatic pick
 
@@ -89,7 +88,7 @@ void zhuye::jitan_cs() {
     t += jiangli(it->xingxing);
     sz.erase(it);
   }
-  add_wupin(kHunjing, t);
+  add_wupin(wupin_id::soul_crystal, t);
   sel.clear();
   jitan_dis();
   JsonSaveLoadModule::SaveData(*juese_data);

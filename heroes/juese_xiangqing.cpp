@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kJinyan = 0;  // experience
-constexpr int32_t kJinbi = 4;   // gold
 
 // A gallery preview is no owned hero: an id far below every socket code, so no emblem is worn.
 constexpr int32_t kYulanId = -1000000;
@@ -89,7 +87,7 @@ void zhuye::juese_click(int32_t sz) {
 
 void zhuye::juese_xq_dis() {
   using namespace slot;
-  const int64_t jinbi = wupin_count(kJinbi), jinyan = wupin_count(kJinyan);
+  const int64_t jinbi = wupin_count(wupin_id::gold), jinyan = wupin_count(wupin_id::experience);
   if (juese_chakan_int == 1) {
     const int32_t j = tijian_int;
     set_text(text(txt::detail_name), 0, mingzi(j));

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kJuexingShi = 10;  // item: awakening stone
 
 int32_t juexing_xiaohao(int32_t j) { return 5 * j + 105; }
 
@@ -42,7 +41,7 @@ void zhuye::juexing_xq() {
   if (!h) return;
   set_text(text(slot::txt::awaken_confirm_level), 0, "当前觉醒等级:" + std::to_string(h->juexing));
   set_text(text(slot::txt::awaken_confirm_stones), 0,
-           std::to_string(wupin_count(kJuexingShi)) + "/" + std::to_string(juexing_xiaohao(h->juexing)));
+           std::to_string(wupin_count(wupin_id::awakening_stone)) + "/" + std::to_string(juexing_xiaohao(h->juexing)));
   set_picture(image(slot::img::awaken_stone), 0, "wid10");
 }
 
@@ -56,11 +55,11 @@ void zhuye::juexing_send() {
     return;
   }
   const int32_t cost = juexing_xiaohao(j);
-  if (wupin_count(kJuexingShi) < cost) {
+  if (wupin_count(wupin_id::awakening_stone) < cost) {
     text_dis_f("觉醒石不够啊!");
     return;
   }
-  wupin_jian(kJuexingShi, cost);
+  wupin_jian(wupin_id::awakening_stone, cost);
   h->juexing = j + 1;
   JsonSaveLoadModule::SaveData(*juese_data);
   JsonSaveLoadModule::SaveData(wp_data);

@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr int32_t kMingwen = 5;
-constexpr int32_t kMingwenWid = 5;  // inscription i is paid with item 5 + i
+constexpr int32_t kMingwen = wupin_id::inscription_kinds;
 
 int32_t dengji(const nongtian_data& d, int32_t i) { return std::clamp(d.mingwen[i], 0, kMingwenDing); }
 
@@ -31,7 +30,7 @@ void zhuye::mingwen_dis() {
     const int32_t L = dengji(nongtian_sz, i);
     lv::Control* b = button(slot::but::inscription(i));
     if (L > 0) {
-      const wupin_gouzao* w = wupin_of(kMingwenWid + i);
+      const wupin_gouzao* w = wupin_of(wupin_id::inscription(i));
       set_picture(b, 0, w ? w->pic : "");
       set_text(b, 0, xingxing_color[L - 1]);
       for (int32_t a : globe::mingwen_sx_fl[i]) total[a] += jiacheng(a, L);
@@ -48,7 +47,7 @@ void zhuye::mingwen_click(int32_t sz) {
   if (sz < 0 || sz >= kMingwen) return;
   mingwen_int = sz;
   const int32_t L = dengji(nongtian_sz, sz);
-  const int32_t wid = kMingwenWid + sz;
+  const int32_t wid = wupin_id::inscription(sz);
   const wupin_gouzao* w = wupin_of(wid);
   lv::Control* p = button(slot::but::inscription_panel);
   const bool top = L >= kMingwenDing;
@@ -76,12 +75,12 @@ void zhuye::mingwen_send() {
     return;
   }
   const int32_t need = globe::mingwen_sx_need[L];
-  if (wupin_count(kMingwenWid + i) < need) {
+  if (wupin_count(wupin_id::inscription(i)) < need) {
     text_dis_f("此铭文不够啊");
     return;
   }
   nongtian_sz.mingwen[i] = L + 1;
-  wupin_jian(kMingwenWid + i, need);
+  wupin_jian(wupin_id::inscription(i), need);
   panel_dis(button(slot::but::inscription_panel), 0);
   mingwen_dis();
   JsonSaveLoadModule::SaveData(wp_data);

@@ -8,8 +8,6 @@
 #include "shell/zhuye.h"
 
 namespace {
-constexpr int32_t kJinyan = 0;  // experience
-constexpr int32_t kJinbi = 4;   // gold
 }  // namespace
 
 int32_t zhuye::shengji_need_jy(int32_t sz) { return sz * sz * 100; }
@@ -34,10 +32,10 @@ const char* zhuye::shengji_yiji(juese& h) {
   const int32_t L = h.level;
   if (L >= shengji_shangxian(h)) return "请先升星,才能继续升级.";
   const int32_t jy = shengji_need_jy(L), jb = shengji_need_jb(L);
-  if (wupin_count(kJinyan) < jy) return "经验不够啊";
-  if (wupin_count(kJinbi) < jb) return "金币不够啊";
-  wupin_jian(kJinyan, jy);
-  wupin_jian(kJinbi, jb);
+  if (wupin_count(wupin_id::experience) < jy) return "经验不够啊";
+  if (wupin_count(wupin_id::gold) < jb) return "金币不够啊";
+  wupin_jian(wupin_id::experience, jy);
+  wupin_jian(wupin_id::gold, jb);
   h.level = L + 1;
   if (h.level > juese_data->max_level) juese_data->max_level = h.level;
   return nullptr;
@@ -63,7 +61,7 @@ void zhuye::shengji_piliang(int32_t n) {
 }
 
 void zhuye::shengji_dis(const juese& h) {
-  const int64_t jinbi = wupin_count(kJinbi), jinyan = wupin_count(kJinyan);
+  const int64_t jinbi = wupin_count(wupin_id::gold), jinyan = wupin_count(wupin_id::experience);
   struct Anniu {
     slot::Button b;
     int32_t n;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kChongzhuShi = 1;  // item: reforge stone
 constexpr int32_t kChongzhuXiaohao = 3000;
 constexpr int32_t kHechengShu = 5;
 
@@ -31,7 +30,7 @@ void zhuye::chongzhu_wenyao() {
   auto& zb = zhuangbei_data.zb_sz;
   if (wp_zb_int < 0 || wp_zb_int >= static_cast<int32_t>(zb.size())) return;
   zhuangbei& e = zb[wp_zb_int];
-  if (wupin_count(kChongzhuShi) < kChongzhuXiaohao) {
+  if (wupin_count(wupin_id::reforge_stone) < kChongzhuXiaohao) {
     text_dis_f("重铸石不够啊!");
     return;
   }
@@ -40,7 +39,7 @@ void zhuye::chongzhu_wenyao() {
     return;
   }
   e.jinneng = wenyao::chou_jineng(e.pinzhi, host.rng());
-  wupin_jian(kChongzhuShi, kChongzhuXiaohao);
+  wupin_jian(wupin_id::reforge_stone, kChongzhuXiaohao);
   JsonSaveLoadModule::SaveData(wp_data);
   JsonSaveLoadModule::SaveData(zhuangbei_data);
   wupin_click(wp_zb_int);

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int32_t kQiyue = 2;    // contract of light
-constexpr int32_t kHunjing = 11;  // soul crystal
-constexpr int32_t kSuipian = 14;  // summon fragment
 constexpr int32_t kShici = 10;    // heroes a summon brings
 constexpr int32_t kJiage = 500;   // soul crystals a gallery hero costs
 
@@ -29,17 +26,17 @@ void zhuye::zhaohuan_dis() {
   const int32_t L = shangdian_data.zhaohuan_level;
   set_text(text(slot::txt::summon_level), 0, "当前召唤等级:" + std::to_string(L));
   set_text(text(slot::txt::summon_level_cost), 0, "X" + std::to_string(shengji_xuyao(L)));
-  set_text(text(slot::txt::summon_contracts_held), 0, "持有: " + globe::int_str(wupin_count(kQiyue)));
+  set_text(text(slot::txt::summon_contracts_held), 0, "持有: " + globe::int_str(wupin_count(wupin_id::contract)));
 }
 
 void zhuye::zhaohuan() {
   for (lv::Control* c : list_button_zhoahuan) panel_dis(c, 0);
-  if (wupin_count(kQiyue) < kShici) {
+  if (wupin_count(wupin_id::contract) < kShici) {
     text_dis_f("很抱歉,光之契约不够啊!");
     return;
   }
   if (!juese_data) return;  // no starter chosen yet: nowhere to put them
-  wupin_jian(kQiyue, kShici);
+  wupin_jian(wupin_id::contract, kShici);
   const int32_t L = shangdian_data.zhaohuan_level;
   const int32_t jilv = static_cast<int32_t>(std::min<int64_t>(int64_t{L} + 10, 100));
   const int32_t n = static_cast<int32_t>(globe::juese_gouzao_sz.size());
@@ -77,11 +74,11 @@ void zhuye::DelayOperation(int32_t i, int32_t jid, int32_t xingxing) {
 void zhuye::zhaohuan_shengji() {
   const int32_t L = shangdian_data.zhaohuan_level;
   const int64_t c = shengji_xuyao(L);
-  if (wupin_count(kSuipian) < c || L >= 1073741823) {
+  if (wupin_count(wupin_id::summon_shard) < c || L >= 1073741823) {
     text_dis_f("召唤碎片不够啊!");
     return;
   }
-  wupin_jian(kSuipian, static_cast<int32_t>(c));
+  wupin_jian(wupin_id::summon_shard, static_cast<int32_t>(c));
   shangdian_data.zhaohuan_level = L + 1;
   zhaohuan_dis();
   chushihua_red();
@@ -91,12 +88,12 @@ void zhuye::zhaohuan_shengji() {
 
 void zhuye::juese_gm() {
   if (juese_chakan_int != 1) return;  // only the gallery's detail panel sells
-  if (wupin_count(kHunjing) < kJiage) {
+  if (wupin_count(wupin_id::soul_crystal) < kJiage) {
     text_dis_f("魂晶不够啊");
     return;
   }
   if (!juese_data || tijian_int < 0 || tijian_int >= static_cast<int32_t>(globe::juese_gouzao_sz.size())) return;
-  wupin_jian(kHunjing, kJiage);
+  wupin_jian(wupin_id::soul_crystal, kJiage);
   auto& j = *juese_data;
   j.juese_sz.push_back({.level = 1, .xingxing = 4, .jid = tijian_int, .id = j.max_id, .juexing = 0});
   j.max_id += 1;

@@ -2,7 +2,6 @@
 #include "shell/zhuye.h"
 
 namespace {
-constexpr int32_t kGold = 4, kExp = 0;  // item ids
 
 void show_number(lv::Control* t, int64_t n) {
   if (!t) return;
@@ -13,6 +12,6 @@ void show_number(lv::Control* t, int64_t n) {
 
 void zhuye::ziyuan_dis() {
   show_number(text(slot::txt::top_crystals), shangdian_data.shuijing);
-  show_number(text(slot::txt::top_gold), wupin_count(kGold));
-  show_number(text(slot::txt::top_exp), wupin_count(kExp));
+  show_number(text(slot::txt::top_gold), wupin_count(wupin_id::gold));
+  show_number(text(slot::txt::top_exp), wupin_count(wupin_id::experience));
 }

@@ -223,7 +223,7 @@ TEST(MapView, NodeButtonsShowIconLabelAndCollectionsLeft) {
 
 // An item node of 500 experience with three collections left.
 ditu_xj jingyan_node() {
-  return {.battle = 0, .wid = 0, .shuliang = 500, .name = "经验 500", .geshu = 3, .pic = "wid0", .bat_sz = {}};
+  return {.battle = 0, .wid = wupin_id::experience, .shuliang = 500, .name = "经验 500", .geshu = 3, .pic = "wid0", .bat_sz = {}};
 }
 
 TEST(NodeActions, ATapCollectsOneBatchAndTheLastSpendsTheNode) {
@@ -231,7 +231,7 @@ TEST(NodeActions, ATapCollectsOneBatchAndTheLastSpendsTheNode) {
   zhuye& z = *r.game;
   r.current().ditu_xj.insert(r.current().ditu_xj.begin(), jingyan_node());
   z.ditu_click(0, 0);
-  EXPECT_EQ(z.wupin_count(0), 500);
+  EXPECT_EQ(z.wupin_count(wupin_id::experience), 500);
   EXPECT_EQ(r.current().ditu_xj[0].geshu, 2);
   EXPECT_TRUE(r.notice("获得:经验 500"));
   EXPECT_TRUE(r.feed_has("获得:经验 500"));
@@ -241,7 +241,7 @@ TEST(NodeActions, ATapCollectsOneBatchAndTheLastSpendsTheNode) {
   const size_t before = r.current().ditu_xj.size();
   z.ditu_click(0, 0);
   z.ditu_click(0, 0);
-  EXPECT_EQ(z.wupin_count(0), 1500);
+  EXPECT_EQ(z.wupin_count(wupin_id::experience), 1500);
   EXPECT_EQ(r.current().ditu_xj.size(), before - 1);  // spent and pruned by the redraw
   EXPECT_NE(r.current().ditu_xj[0].name, "经验 500");
 }
@@ -251,7 +251,7 @@ TEST(NodeActions, SweepModeGrantsEveryCollectionLeftAtOnce) {
   zhuye& z = *r.game;
   r.current().ditu_xj.insert(r.current().ditu_xj.begin(), jingyan_node());
   z.ditu_click(0, 1);
-  EXPECT_EQ(z.wupin_count(0), 1500);
+  EXPECT_EQ(z.wupin_count(wupin_id::experience), 1500);
   EXPECT_EQ(r.current().ditu_xj[0].battle, -1);
   EXPECT_EQ(r.current().ditu_xj[0].geshu, 2);
 }

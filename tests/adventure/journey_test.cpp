@@ -185,12 +185,12 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   const json after = j.save("wupin.json")["wupin_sz"];
   for (size_t i = 0; i < after.size(); ++i) {
     held[after[i]["wid"].get<int>()] = after[i]["count"].get<int64_t>();
-    if (after[i]["wid"] == 13) bag_at = static_cast<int>(i);
+    if (after[i]["wid"] == wupin_id::crystal_bag) bag_at = static_cast<int>(i);
   }
-  EXPECT_EQ(held[12], gained[12] + 2 - 1) << "the map achievement's stones, one built on";
-  EXPECT_EQ(held[4], gained[4] + 1000 - 1000 + 3 * 2000) << "a harvest, the upgrade, three harvests at level 2";
+  EXPECT_EQ(held[wupin_id::building_stone], gained[wupin_id::building_stone] + 2 - 1) << "the map achievement's stones, one built on";
+  EXPECT_EQ(held[wupin_id::gold], gained[wupin_id::gold] + 1000 - 1000 + 3 * 2000) << "a harvest, the upgrade, three harvests at level 2";
   ASSERT_GE(bag_at, 0);
-  EXPECT_EQ(held[13], gained[13] + 1);
+  EXPECT_EQ(held[wupin_id::crystal_bag], gained[wupin_id::crystal_bag] + 1);
 
   // The bag and the shop: the crystal bag is opened, the free offer and a paid one are bought.
   const json shop = j.save("shangdian.json");
@@ -224,13 +224,13 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   const json& paid = spent["sp_sz"][1];
   globe::chushihua_wupin();
   const int64_t price = globe::wupin_gouzao_sz[paid["wid"].get<int>()].jiage * paid["zhekou"].get<int64_t>() / 10;
-  EXPECT_EQ(spent["shuijing"].get<int64_t>(), shop["shuijing"].get<int64_t>() + 200 * held[13] - price);
+  EXPECT_EQ(spent["shuijing"].get<int64_t>(), shop["shuijing"].get<int64_t>() + 200 * held[wupin_id::crystal_bag] - price);
   const json left = j.save("wupin.json");
   for (const json& w : left["wupin_sz"])
-    if (w["wid"] == 13) EXPECT_EQ(w["count"], 0);
+    if (w["wid"] == wupin_id::crystal_bag) EXPECT_EQ(w["count"], 0);
 
   // The stone left over builds an experience plot, which pays while the maps are played.
-  ASSERT_GE(count_of(j.save("wupin.json"), 12), 1);
+  ASSERT_GE(count_of(j.save("wupin.json"), wupin_id::building_stone), 1);
   ASSERT_TRUE(j.play("exp-plot", "click button 10\ntick 2\nclick list_button_nongtian_caidan 0\ntick 2\n"
                                  "click button 53\ntick 2\nclick button 55\ntick 2\nshot " + j.shot("21-exp-plot") + "\n"));
   ASSERT_EQ(j.save("nongtian.json")["nongtian_sz"].size(), 2u);
@@ -241,7 +241,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   ASSERT_TRUE(j.play("map1-items", "click button 24\ntick 2\n" + collect_all(j.save("save.json"), 1) +
                                        "shot " + j.shot("22-map1-collected") + "\n"));
   int clears = 0;
-  for (int run = 0; count_of(j.save("wupin.json"), 2) < 10 && run < 40; ++run) {
+  for (int run = 0; count_of(j.save("wupin.json"), wupin_id::contract) < 10 && run < 40; ++run) {
     ++j.seed;
     const json save = j.save("save.json");
     const json& map0 = save["ditu_sz"][0];
@@ -256,7 +256,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
     EXPECT_EQ(first_text(entry(Journey::read(j.dump("clear")), "text", 14)), "胜利") << "clear " << clears;
     ++clears;
   }
-  const int64_t contracts = count_of(j.save("wupin.json"), 2);
+  const int64_t contracts = count_of(j.save("wupin.json"), wupin_id::contract);
   ASSERT_GE(contracts, 10) << "after " << clears << " clears of map 0";
 
   // Ten at once, revealed one after another.
@@ -266,7 +266,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
                                "wait 5\nshot " + j.shot("25-summoned") + "\ndump " + j.dump("summoned") + "\n"));
   const json roster = j.save("juese.json");
   ASSERT_EQ(roster["juese_sz"].size(), before + 10);
-  EXPECT_EQ(count_of(j.save("wupin.json"), 2), contracts - 10);
+  EXPECT_EQ(count_of(j.save("wupin.json"), wupin_id::contract), contracts - 10);
   const json summoned = Journey::read(j.dump("summoned"));
   for (int i = 0; i < 10; ++i) EXPECT_EQ(listed(summoned, "list_button_zhoahuan", i)["shown"], true) << i;
 
@@ -275,16 +275,16 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
     const json bag = j.save("wupin.json");
     std::string open;
     for (size_t i = 0; i < bag["wupin_sz"].size(); ++i)
-      if (bag["wupin_sz"][i]["wid"] == 3)
+      if (bag["wupin_sz"][i]["wid"] == wupin_id::harvest_pack)
         for (int64_t k = bag["wupin_sz"][i]["count"].get<int64_t>(); k > 0; --k)
           open += "click list_button_wupin " + std::to_string(i) + "\ntick 2\nclick button 95\ntick 2\n";
     ASSERT_TRUE(j.play("harvest-packs", "click button 7\ntick 2\n" + open + "shot " + j.shot("26-packs-used") + "\n"));
-    EXPECT_EQ(count_of(j.save("wupin.json"), 3), 0);
+    EXPECT_EQ(count_of(j.save("wupin.json"), wupin_id::harvest_pack), 0);
   }
 
   // As many levels for the starter as the gold and experience pay for.
   const json purse = j.save("wupin.json");
-  int64_t jinbi = count_of(purse, 4), jinyan = count_of(purse, 0);
+  int64_t jinbi = count_of(purse, wupin_id::gold), jinyan = count_of(purse, wupin_id::experience);
   int level = 0;
   for (const json& h : roster["juese_sz"])
     if (h["id"] == 0) level = h["level"];
@@ -297,7 +297,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
     ++level;
     level_ups += "click button 18\ntick 1\n";
   }
-  ASSERT_GT(level, level0 + 5) << "gold " << count_of(purse, 4) << ", experience " << count_of(purse, 0);
+  ASSERT_GT(level, level0 + 5) << "gold " << count_of(purse, wupin_id::gold) << ", experience " << count_of(purse, wupin_id::experience);
   json levelled = roster;
   for (json& h : levelled["juese_sz"])
     if (h["id"] == 0) h["level"] = level;
@@ -411,11 +411,11 @@ TEST(Journey, AwakeningAnEmblemAnInscriptionAndTheAltar) {
   heroes["max_id"] = 4;
   heroes["max_level"] = 150;
   j.write("juese.json", heroes.dump(2));
-  j.write("wupin.json", json{{"wupin_sz", json::array({json{{"wid", 10}, {"count", 600}},
-                                                       json{{"wid", 5}, {"count", 1}}})}}.dump(2));
+  j.write("wupin.json", json{{"wupin_sz", json::array({json{{"wid", wupin_id::awakening_stone}, {"count", 600}},
+                                                       json{{"wid", wupin_id::inscription_0}, {"count", 1}}})}}.dump(2));
   json maps = j.save("save.json");
   auto& nodes = maps["ditu_sz"][0]["ditu_xj"];
-  nodes.insert(nodes.begin(), json{{"battle", 2}, {"wid", 0}, {"shuliang", 0}, {"name", "文耀"}, {"geshu", 1},
+  nodes.insert(nodes.begin(), json{{"battle", 2}, {"wid", wupin_id::experience}, {"shuliang", 0}, {"name", "文耀"}, {"geshu", 1},
                                    {"pic", "wenyao0"}, {"bat_sz", json::array()}});
   j.write("save.json", maps.dump(2));
   const int battle_node = static_cast<int>(nodes.size()) - 1;
@@ -487,9 +487,9 @@ TEST(Journey, AwakeningAnEmblemAnInscriptionAndTheAltar) {
   std::map<int, int64_t> held;
   const json bag = j.save("wupin.json");
   for (const json& w : bag["wupin_sz"]) held[w["wid"].get<int>()] = w["count"].get<int64_t>();
-  EXPECT_EQ(held[10], 600 - 575);
-  EXPECT_EQ(held[5], 0);
-  EXPECT_EQ(held[11], 60);
+  EXPECT_EQ(held[wupin_id::awakening_stone], 600 - 575);
+  EXPECT_EQ(held[wupin_id::inscription_0], 0);
+  EXPECT_EQ(held[wupin_id::soul_crystal], 60);
   const json emblems = j.save("zhuangbei.json")["zb_sz"];
   ASSERT_EQ(emblems.size(), 1u);
   EXPECT_EQ(emblems[0]["shiyong"], 1) << "socket 0 of heroine 1";

@@ -31,7 +31,7 @@ MyData sample_map() {
   MyData d;
   d.ditu_sz.push_back(ditu{.level = 1, .id = 0, .shuaxin_cs = 2, .shuaxin_time = 130, .ditu_xj = {}});
   d.ditu_sz[0].ditu_xj = {
-      ditu_xj{.battle = 0, .wid = 4, .shuliang = 100, .name = "金币 100", .geshu = 3, .pic = "wid4"},
+      ditu_xj{.battle = 0, .wid = wupin_id::gold, .shuliang = 100, .name = "金币 100", .geshu = 3, .pic = "wid4"},
       ditu_xj{.battle = 1, .name = "进入战斗", .geshu = 1, .pic = "bat", .bat_sz = {1, 2}},
       ditu_xj{.battle = 2, .name = "清风\"文耀\"\\\t", .geshu = 1, .pic = "wenyao0"},
   };

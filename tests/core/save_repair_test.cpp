@@ -12,7 +12,7 @@ const TableSizes kSizes{};
 
 TEST(SaveRepair, SoundRecordsAreLeftAlone) {
   MyData d;
-  d.ditu_sz.push_back(ditu{.level = 1, .id = 0, .shuaxin_time = -1, .ditu_xj = {ditu_xj{.battle = 1, .wid = 15}}});
+  d.ditu_sz.push_back(ditu{.level = 1, .id = 0, .shuaxin_time = -1, .ditu_xj = {ditu_xj{.battle = 1, .wid = wupin_id::farm_stone}}});
   juese_data j;
   j.juese_sz = {juese{.level = 2, .xingxing = 12, .jid = 14, .id = 3}};
   j.shangzheng[0] = 3;
@@ -42,12 +42,12 @@ TEST(SaveRepair, MapIndicesMoveToTheNearestValidValue) {
   d.ditu_in = 31;
   d.ditu_sz.push_back(ditu{.level = 1, .id = -4});
   d.ditu_sz[0].ditu_xj.resize(45);
-  d.ditu_sz[0].ditu_xj[0] = ditu_xj{.battle = 7, .wid = 16};
+  d.ditu_sz[0].ditu_xj[0] = ditu_xj{.battle = 7, .wid = wupin_id::count};
   const auto notes = repair(d, kSizes);
   EXPECT_EQ(d.ditu_in, 30);
   EXPECT_EQ(d.ditu_sz[0].id, 0);
   EXPECT_EQ(d.ditu_sz[0].ditu_xj.size(), 40u);
-  EXPECT_EQ(d.ditu_sz[0].ditu_xj[0].wid, 15);
+  EXPECT_EQ(d.ditu_sz[0].ditu_xj[0].wid, wupin_id::farm_stone);  // the last id
   EXPECT_EQ(d.ditu_sz[0].ditu_xj[0].battle, -1);
   EXPECT_EQ(notes.size(), 5u);
   d.ditu_in = -2;
@@ -150,11 +150,11 @@ TEST(SaveRepair, EmblemsFarmAndClock) {
 
 TEST(SaveRepair, ShortShopIsFilledAndRedrawnAtOnce) {
   shangdian_data s;
-  s.sp_sz = {shangpin{.shuliang = 3, .wid = 20, .zhekou = 8}};
+  s.sp_sz = {shangpin{.shuliang = 3, .wid = wupin_id::count + 4, .zhekou = 8}};
   s.time = 900;
   repair(s, kSizes);
   ASSERT_EQ(s.sp_sz.size(), 10u);
-  EXPECT_EQ(s.sp_sz[0], (shangpin{.shuliang = 3, .wid = 15, .zhekou = 8}));
+  EXPECT_EQ(s.sp_sz[0], (shangpin{.shuliang = 3, .wid = wupin_id::farm_stone, .zhekou = 8}));
   for (size_t i = 1; i < 10; ++i) EXPECT_EQ(s.sp_sz[i].shuliang, 0) << i;
   EXPECT_EQ(s.time, 0);
 }
@@ -162,7 +162,7 @@ TEST(SaveRepair, ShortShopIsFilledAndRedrawnAtOnce) {
 TEST(SaveRepair, TheSummonLevelStaysWhereItsNextCostStillFits) {
   for (auto [in, out] : {std::pair{-5, 0}, {90, 90}, {INT32_MAX, 1073741823}}) {
     shangdian_data s;
-    s.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = 14, .zhekou = 7});
+    s.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = wupin_id::summon_shard, .zhekou = 7});
     s.zhaohuan_level = in;
     repair(s, kSizes);
     EXPECT_EQ(s.zhaohuan_level, out) << in;
@@ -171,14 +171,14 @@ TEST(SaveRepair, TheSummonLevelStaysWhereItsNextCostStillFits) {
 
 TEST(SaveRepair, ShopOffersNeverPayTheBuyerNorSellPastTheirLimit) {
   shangdian_data s;
-  s.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = 14, .zhekou = 7});
-  s.sp_sz[1] = {.shuliang = 9, .wid = 14, .zhekou = -40};
-  s.sp_sz[2] = {.shuliang = -2, .wid = 14, .zhekou = 99};
+  s.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = wupin_id::summon_shard, .zhekou = 7});
+  s.sp_sz[1] = {.shuliang = 9, .wid = wupin_id::summon_shard, .zhekou = -40};
+  s.sp_sz[2] = {.shuliang = -2, .wid = wupin_id::summon_shard, .zhekou = 99};
   s.shuijing = -100;
   s.nt_add = -3;
   EXPECT_EQ(repair(s, kSizes).size(), 6u);
-  EXPECT_EQ(s.sp_sz[1], (shangpin{.shuliang = 5, .wid = 14, .zhekou = 0}));
-  EXPECT_EQ(s.sp_sz[2], (shangpin{.shuliang = 0, .wid = 14, .zhekou = 10}));
+  EXPECT_EQ(s.sp_sz[1], (shangpin{.shuliang = 5, .wid = wupin_id::summon_shard, .zhekou = 0}));
+  EXPECT_EQ(s.sp_sz[2], (shangpin{.shuliang = 0, .wid = wupin_id::summon_shard, .zhekou = 10}));
   EXPECT_EQ(s.shuijing, 0);
   EXPECT_EQ(s.nt_add, 0);
 }

@@ -80,7 +80,7 @@ TEST(Startup, ResetStartsOverButKeepsThePlayerIdAndTheFeed) {
   zhuye& z = *g.z;
   z.button(slot::but::starter_1)->click();
   g.ticks(500);
-  z.add_wupin(2, 30);
+  z.add_wupin(wupin_id::contract, 30);
   z.button(slot::but::reset_open)->click();
   EXPECT_EQ(z.button(slot::but::reset_panel)->group.alpha, 1);
 

@@ -70,12 +70,12 @@ TEST(Tick, TheFarmHarvestsEveryTenthSecondOnlyWhenItHasPlots) {
   z.nongtian_sz.nongtian_sz = {{.level = 3, .style = 0}, {.level = 2, .style = 1}, {.level = 1, .style = 0}};
   g.ticks(9 * kSecond);
   EXPECT_EQ(z.nt_int_10, 9);
-  EXPECT_EQ(z.wupin_count(4), 0);
+  EXPECT_EQ(z.wupin_count(wupin_id::gold), 0);
   EXPECT_TRUE(g.has("wupin.json"));
   g.ticks(kSecond);
   EXPECT_EQ(z.nt_int_10, 0);
-  EXPECT_EQ(z.wupin_count(4), 4000);
-  EXPECT_EQ(z.wupin_count(0), 2000);
+  EXPECT_EQ(z.wupin_count(wupin_id::gold), 4000);
+  EXPECT_EQ(z.wupin_count(wupin_id::experience), 2000);
   EXPECT_EQ(z.list_xinxi_sz.back(),
             "<color=#BF8E4B><color=#9D2980>农田消息:</color>收获啦,获得金币:<color=#9D2980>4000</color>,"
             "获得经验:<color=#9D2980>2000</color>.</color>");

@@ -9,7 +9,7 @@ namespace {
 struct Achievements : AdventureRig {
   zhuye& z = *game;
   Achievements() {
-    z.add_wupin(4, 1);  // a stack, so the dots follow the achievements
+    z.add_wupin(wupin_id::gold, 1);  // a stack, so the dots follow the achievements
     z.button(slot::but::tab_town)->click();
     z.list_button_nongtian_caidan[1]->click();
   }
@@ -31,7 +31,7 @@ TEST(Achievements, OneClickPaysEveryReachedTierAndMovesTheTarget) {
   EXPECT_EQ(a.row(0)->image_child(4)->picture, "wid13");
 
   a.claim(0);
-  EXPECT_EQ(a.z.wupin_count(13), 3);
+  EXPECT_EQ(a.z.wupin_count(wupin_id::crystal_bag), 3);
   EXPECT_EQ(a.z.nongtian_sz.chengjiu_sz[0], 4);
   EXPECT_EQ(a.text(0, 1), "在线时长达到800小时");
   EXPECT_EQ(a.text(0, 5), "650/800");
@@ -39,7 +39,7 @@ TEST(Achievements, OneClickPaysEveryReachedTierAndMovesTheTarget) {
   EXPECT_EQ(nlohmann::json::parse(a.read("nongtian.json"))["chengjiu_sz"][0], 4);
 
   a.claim(1);
-  EXPECT_EQ(a.z.wupin_count(1), 7 * 300);
+  EXPECT_EQ(a.z.wupin_count(wupin_id::reforge_stone), 7 * 300);
   EXPECT_EQ(a.z.nongtian_sz.chengjiu_sz[1], 8);
   EXPECT_TRUE(a.notice("获得:重铸石x2100"));
 }
@@ -68,7 +68,7 @@ TEST(Achievements, AnOpenPageFollowsTheClock) {
   a.counted_seconds(2);
   EXPECT_EQ(a.text(0, 5), "200/200");
   a.claim(0);
-  EXPECT_EQ(a.z.wupin_count(13), 1);
+  EXPECT_EQ(a.z.wupin_count(wupin_id::crystal_bag), 1);
 }
 
 TEST(Achievements, TheTownAndMenuDotsFollowAClaimableAchievement) {

@@ -23,10 +23,10 @@ struct Bag : AdventureRig {
 
 TEST(Bag, TheViewMergesDuplicateStacksAndShowsOneCardEach) {
   Bag b;
-  b.z.wp_data.wupin_sz = {{.wid = 2, .count = 5}, {.wid = 13, .count = 0}, {.wid = 2, .count = 3}, {.wid = 12, .count = 20000}};
+  b.z.wp_data.wupin_sz = {{.wid = wupin_id::contract, .count = 5}, {.wid = wupin_id::crystal_bag, .count = 0}, {.wid = wupin_id::contract, .count = 3}, {.wid = wupin_id::building_stone, .count = 20000}};
   b.open();
   EXPECT_EQ(b.z.wp_data.wupin_sz,
-            (std::vector<wupin>{{.wid = 2, .count = 8}, {.wid = 13, .count = 0}, {.wid = 12, .count = 20000}}));
+            (std::vector<wupin>{{.wid = wupin_id::contract, .count = 8}, {.wid = wupin_id::crystal_bag, .count = 0}, {.wid = wupin_id::building_stone, .count = 20000}}));
   struct Card {
     const char* pic;
     const char* count;
@@ -43,7 +43,7 @@ TEST(Bag, TheViewMergesDuplicateStacksAndShowsOneCardEach) {
   EXPECT_FALSE(shown(b.card(3)));
   EXPECT_FALSE(shown(b.z.text(slot::txt::bag_empty)));
 
-  b.z.add_wupin(13, 1);
+  b.z.add_wupin(wupin_id::crystal_bag, 1);
   b.z.button(slot::but::bag_mode_items)->click();
   EXPECT_TRUE(shown(b.card(1)->last_image())) << "a usable item with a count carries its dot";
 }
@@ -71,7 +71,7 @@ TEST(Bag, AnEmptyBagSaysSoAndAFullOneKeepsMakingCards) {
 
 TEST(Bag, TheDetailPanelNamesTheItemAndOffersUseOnlyForUsableOnes) {
   Bag b;
-  b.z.wp_data.wupin_sz = {{.wid = 13, .count = 3}, {.wid = 2, .count = 1}};
+  b.z.wp_data.wupin_sz = {{.wid = wupin_id::crystal_bag, .count = 3}, {.wid = wupin_id::contract, .count = 1}};
   b.open();
   b.card(0)->click();
   EXPECT_TRUE(shown(b.z.button(slot::but::item_panel)));
@@ -84,13 +84,13 @@ TEST(Bag, TheDetailPanelNamesTheItemAndOffersUseOnlyForUsableOnes) {
 
 TEST(Bag, UsingItemsPaysTheWholeStack) {
   Bag b;
-  b.z.wp_data.wupin_sz = {{.wid = 13, .count = 3}, {.wid = 15, .count = 2}, {.wid = 3, .count = 2}};
+  b.z.wp_data.wupin_sz = {{.wid = wupin_id::crystal_bag, .count = 3}, {.wid = wupin_id::farm_stone, .count = 2}, {.wid = wupin_id::harvest_pack, .count = 2}};
   b.open();
   const int64_t before = b.crystals();
   b.use(0);
   EXPECT_EQ(b.crystals(), before + 600);
   EXPECT_TRUE(b.notice("获得水晶:600"));
-  EXPECT_EQ(b.z.wupin_count(13), 0);
+  EXPECT_EQ(b.z.wupin_count(wupin_id::crystal_bag), 0);
   EXPECT_TRUE(shown(b.card(0))) << "a spent stack stays listed";
   EXPECT_FALSE(shown(b.z.button(slot::but::item_panel)));
 
@@ -101,14 +101,14 @@ TEST(Bag, UsingItemsPaysTheWholeStack) {
 
   b.use(2);  // no plots yet: the packs are kept
   EXPECT_TRUE(b.notice("农田为空,暂不支持使用"));
-  EXPECT_EQ(b.z.wupin_count(3), 2);
-  EXPECT_EQ(b.z.wupin_count(4), 0);
+  EXPECT_EQ(b.z.wupin_count(wupin_id::harvest_pack), 2);
+  EXPECT_EQ(b.z.wupin_count(wupin_id::gold), 0);
 
   b.z.nongtian_sz.nongtian_sz = {{.level = 3, .style = 0}};
   b.use(2);
-  EXPECT_EQ(b.z.wupin_count(4), 2 * 20 * 3000);
-  EXPECT_EQ(b.z.wupin_count(0), 0);
-  EXPECT_EQ(b.z.wupin_count(3), 0);
+  EXPECT_EQ(b.z.wupin_count(wupin_id::gold), 2 * 20 * 3000);
+  EXPECT_EQ(b.z.wupin_count(wupin_id::experience), 0);
+  EXPECT_EQ(b.z.wupin_count(wupin_id::harvest_pack), 0);
   EXPECT_TRUE(b.notice("使用成功"));
   EXPECT_TRUE(b.feed_has("<color=#BF8E4B><color=#9D2980>使用成功:</color>收获啦,获得金币:<color=#9D2980>120000"
                          "</color>,获得经验:<color=#9D2980>0</color>.</color>"));
@@ -146,7 +146,7 @@ namespace {
 
 TEST(Bag, SwitchingModesWhileScrolledRebindsEveryCardInSight) {
   Bag b;
-  b.z.wp_data.wupin_sz = {{.wid = 2, .count = 5}, {.wid = 13, .count = 1}, {.wid = 12, .count = 7}};
+  b.z.wp_data.wupin_sz = {{.wid = wupin_id::contract, .count = 5}, {.wid = wupin_id::crystal_bag, .count = 1}, {.wid = wupin_id::building_stone, .count = 7}};
   for (int e = 0; e < 120; ++e) b.z.zhuangbei_data.zb_sz.push_back({.pinzhi = e % 5, .shiyong = -1, .jinneng = {1}});
   b.open();
   b.z.button(slot::but::bag_mode_emblems)->click();

@@ -49,7 +49,7 @@ TEST(Farm, BuildingTakesOneStoneAndIsRefusedWithout) {
   f.hold(12, 1);
   f.z.button(slot::but::farm_create_confirm)->click();
   EXPECT_EQ(f.plots(), (std::vector<nongtian>{{.level = 1, .style = 1}}));
-  EXPECT_EQ(f.z.wupin_count(12), 0);
+  EXPECT_EQ(f.z.wupin_count(wupin_id::building_stone), 0);
   EXPECT_FALSE(shown(f.z.button(slot::but::farm_create_dialog)));
   EXPECT_TRUE(shown(f.z.list_button_nongtian_sz[0]));
   EXPECT_NE(f.read("nongtian.json").find("\"style\": 1"), std::string::npos);
@@ -67,7 +67,7 @@ TEST(Farm, UpgradesCostTheSquareOfTheLevelAndStopAtTheCapThatFarmStonesRaise) {
   f.hold(4, 841000 + 900000);
   up->click();
   EXPECT_EQ(f.levels(), std::vector<int32_t>{30});
-  EXPECT_EQ(f.z.wupin_count(4), 900000);
+  EXPECT_EQ(f.z.wupin_count(wupin_id::gold), 900000);
   EXPECT_EQ(f.row(0)[1], "Lv 30");
   EXPECT_EQ(f.z.text(slot::txt::farm_totals)->text, "金币效率:3w/10s\n经验效率:0/10s");
   // At the cap the row says so and its button is grey and takes no tap.
@@ -106,7 +106,7 @@ TEST(Farm, SmartUpgradeRaisesTheLowerPlotsToTheTopOneThenOnlyTheLaterTop) {
     f.hold(4, c.gold);
     f.z.button(slot::but::farm_smart_upgrade)->click();
     EXPECT_EQ(f.levels(), c.after);
-    if (c.left >= 0) EXPECT_EQ(f.z.wupin_count(4), c.left);
+    if (c.left >= 0) EXPECT_EQ(f.z.wupin_count(wupin_id::gold), c.left);
     EXPECT_TRUE(f.notice("智能升级农田完毕"));
   }
   Farm none;
@@ -125,7 +125,7 @@ TEST(Farm, TheHarvestPopsUpOnEachRowAndFillsTheBar) {
   lv::Control* pop = f.z.list_button_nongtian_sz[0]->text_child(5);
   EXPECT_TRUE(shown(pop));
   EXPECT_EQ(pop->text, "+3000");
-  EXPECT_EQ(f.z.wupin_count(4), 3000);
+  EXPECT_EQ(f.z.wupin_count(wupin_id::gold), 3000);
 }
 
 TEST(Farm, LoadingBringsPlotLevelsFromADamagedSaveIntoRange) {

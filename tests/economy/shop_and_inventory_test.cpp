@@ -30,14 +30,14 @@ TEST(Shop, OffersShowNamePriceTagsAndPurchasesLeft) {
     const char* left;
   };
   const Row rows[] = {
-      {{.shuliang = 5, .wid = 14, .zhekou = 7}, "召唤碎片X5", "<color=#FFB700>免费！</color>", "限购:5/5"},
-      {{.shuliang = 5, .wid = 14, .zhekou = 7}, "召唤碎片X5", "水晶:1050 <color=#A60B97>7折</color>", "限购:5/5"},
-      {{.shuliang = 4, .wid = 14, .zhekou = 2}, "召唤碎片X5",
+      {{.shuliang = 5, .wid = wupin_id::summon_shard, .zhekou = 7}, "召唤碎片X5", "<color=#FFB700>免费！</color>", "限购:5/5"},
+      {{.shuliang = 5, .wid = wupin_id::summon_shard, .zhekou = 7}, "召唤碎片X5", "水晶:1050 <color=#A60B97>7折</color>", "限购:5/5"},
+      {{.shuliang = 4, .wid = wupin_id::summon_shard, .zhekou = 2}, "召唤碎片X5",
        "水晶:300 <color=#A60B97>2折</color> <color=#FF3000>2折</color>", "限购:4/5"},
-      {{.shuliang = 5, .wid = 14, .zhekou = 10}, "召唤碎片X5", "水晶:1500", "限购:5/5"},
-      {{.shuliang = 0, .wid = 1, .zhekou = 5}, "重铸石X100", "水晶:50 <color=#A60B97>5折</color>", "限购:0/5"},
+      {{.shuliang = 5, .wid = wupin_id::summon_shard, .zhekou = 10}, "召唤碎片X5", "水晶:1500", "限购:5/5"},
+      {{.shuliang = 0, .wid = wupin_id::reforge_stone, .zhekou = 5}, "重铸石X100", "水晶:50 <color=#A60B97>5折</color>", "限购:0/5"},
   };
-  z.shangdian_data.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = 2, .zhekou = 10});
+  z.shangdian_data.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = wupin_id::contract, .zhekou = 10});
   for (size_t i = 0; i < std::size(rows); ++i) z.shangdian_data.sp_sz[i] = rows[i].offer;
   z.shangdian_data.shuijing = 123456789;
   z.shangpin_dis();
@@ -80,21 +80,21 @@ TEST(Inventory, GrantCountAndSpendFollowTheStacks) {
   GameRig g;
   g.start(g.scene_file(R"({"controls": []})"));
   zhuye& z = *g.z;
-  z.wp_data.wupin_sz = {{.wid = 2, .count = 5}, {.wid = 4, .count = 1}, {.wid = 2, .count = 3}};
+  z.wp_data.wupin_sz = {{.wid = wupin_id::contract, .count = 5}, {.wid = wupin_id::gold, .count = 1}, {.wid = wupin_id::contract, .count = 3}};
 
-  EXPECT_EQ(z.wupin_count(2), 3);  // duplicates not yet merged: the later stack counts
-  EXPECT_EQ(z.wupin_count(9), 0);  // never granted
+  EXPECT_EQ(z.wupin_count(wupin_id::contract), 3);  // duplicates not yet merged: the later stack counts
+  EXPECT_EQ(z.wupin_count(wupin_id::inscription_4), 0);  // never granted
 
-  z.add_wupin(11, 3);
-  z.add_wupin(11, 4);
-  z.add_wupin(2, 10);  // the first stack of the id
-  z.wupin_jian(2, 3);  // every stack of the id
-  z.wupin_jian(4, 1);
-  z.wupin_jian(0, 2);  // no stack: nothing to take from
+  z.add_wupin(wupin_id::soul_crystal, 3);
+  z.add_wupin(wupin_id::soul_crystal, 4);
+  z.add_wupin(wupin_id::contract, 10);  // the first stack of the id
+  z.wupin_jian(wupin_id::contract, 3);  // every stack of the id
+  z.wupin_jian(wupin_id::gold, 1);
+  z.wupin_jian(wupin_id::experience, 2);  // no stack: nothing to take from
   EXPECT_EQ(z.wp_data.wupin_sz,
-            (std::vector<wupin>{{.wid = 2, .count = 12}, {.wid = 4, .count = 0}, {.wid = 2, .count = 0},
-                                {.wid = 11, .count = 7}}));
-  EXPECT_EQ(z.wupin_count(4), 0);  // spent out, still listed
+            (std::vector<wupin>{{.wid = wupin_id::contract, .count = 12}, {.wid = wupin_id::gold, .count = 0}, {.wid = wupin_id::contract, .count = 0},
+                                {.wid = wupin_id::soul_crystal, .count = 7}}));
+  EXPECT_EQ(z.wupin_count(wupin_id::gold), 0);  // spent out, still listed
 }
 
 }  // namespace

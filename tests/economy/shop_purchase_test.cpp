@@ -8,10 +8,10 @@ struct Shop : AdventureRig {
   zhuye& z = *game;
   Shop() {
     // Offer 0 free, offer 1 a price-100 item at half price, the rest summon shards at full price.
-    z.shangdian_data.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = 14, .zhekou = 10});
-    z.shangdian_data.sp_sz[0] = {.shuliang = 5, .wid = 13, .zhekou = 7};
-    z.shangdian_data.sp_sz[1] = {.shuliang = 5, .wid = 1, .zhekou = 5};
-    z.add_wupin(4, 1);  // a stack, so the dots follow the shop
+    z.shangdian_data.sp_sz.assign(10, shangpin{.shuliang = 5, .wid = wupin_id::summon_shard, .zhekou = 10});
+    z.shangdian_data.sp_sz[0] = {.shuliang = 5, .wid = wupin_id::crystal_bag, .zhekou = 7};
+    z.shangdian_data.sp_sz[1] = {.shuliang = 5, .wid = wupin_id::reforge_stone, .zhekou = 5};
+    z.add_wupin(wupin_id::gold, 1);  // a stack, so the dots follow the shop
     z.button(slot::but::shop_open)->click();
   }
   void buy(int i) { z.list_button_shangdian[i]->click(); }
@@ -25,7 +25,7 @@ TEST(ShopPurchase, TheFreeOfferGoesFiveTimesWithNoCrystalsThenItsDotsGoOut) {
   s.z.chushihua_red();
   EXPECT_TRUE(s.dots());
   for (int k = 0; k < 5; ++k) s.buy(0);
-  EXPECT_EQ(s.z.wupin_count(13), 5);
+  EXPECT_EQ(s.z.wupin_count(wupin_id::crystal_bag), 5);
   EXPECT_EQ(s.z.shangdian_data.shuijing, 0);
   EXPECT_TRUE(s.notice("购买成功!"));
   EXPECT_FALSE(shown(s.z.button(slot::but::shop_open)->last_image()));
@@ -35,7 +35,7 @@ TEST(ShopPurchase, TheFreeOfferGoesFiveTimesWithNoCrystalsThenItsDotsGoOut) {
   const std::string saved = s.read("shangdian.json");
   s.buy(0);
   EXPECT_TRUE(s.notice("限购啦!等待刷新哦!"));
-  EXPECT_EQ(s.z.wupin_count(13), 5);
+  EXPECT_EQ(s.z.wupin_count(wupin_id::crystal_bag), 5);
   EXPECT_EQ(s.read("shangdian.json"), saved);
 }
 
@@ -44,21 +44,21 @@ TEST(ShopPurchase, APaidOfferCostsItsDiscountedPriceDownToExactlyZeroAndIsRefuse
   s.z.shangdian_data.shuijing = 50;
   s.buy(1);
   EXPECT_EQ(s.z.shangdian_data.shuijing, 0);
-  EXPECT_EQ(s.z.wupin_count(1), 100);  // one purchase gives the catalogue amount
+  EXPECT_EQ(s.z.wupin_count(wupin_id::reforge_stone), 100);  // one purchase gives the catalogue amount
   EXPECT_EQ(s.z.text(slot::txt::shop_crystals)->text, "0");
   EXPECT_NE(s.read("wupin.json").find("\"count\": 100"), std::string::npos);
 
   s.buy(1);
   EXPECT_TRUE(s.notice("水晶不够啦!"));
   EXPECT_EQ(s.z.shangdian_data.sp_sz[1].shuliang, 4);
-  EXPECT_EQ(s.z.wupin_count(1), 100);
+  EXPECT_EQ(s.z.wupin_count(wupin_id::reforge_stone), 100);
 
   struct Price {
     int32_t zhekou;
     int64_t price;
   };
   for (Price p : {Price{7, 1050}, Price{2, 300}, Price{10, 1500}}) {
-    s.z.shangdian_data.sp_sz[2] = {.shuliang = 5, .wid = 14, .zhekou = p.zhekou};
+    s.z.shangdian_data.sp_sz[2] = {.shuliang = 5, .wid = wupin_id::summon_shard, .zhekou = p.zhekou};
     s.z.shangdian_data.shuijing = 5000;
     s.buy(2);
     EXPECT_EQ(s.z.shangdian_data.shuijing, 5000 - p.price) << p.zhekou;

@@ -11,7 +11,7 @@ TEST(Awakening, FiveStepsAtStarIndexFiveCost575StonesAndOpenTheFirstSocket) {
   AdventureRig r;
   zhuye& z = *r.game;
   juese& h = select_juese(z, add_juese(z, 4));
-  z.add_wupin(10, 600);
+  z.add_wupin(wupin_id::awakening_stone, 600);
   z.panel_dis(z.button(slot::but::awaken_confirm_panel), 1);
   z.juexing_send();
   EXPECT_TRUE(r.notice("抱歉,需要升星才能继续觉醒.")) << "five stars cannot awaken";
@@ -22,7 +22,7 @@ TEST(Awakening, FiveStepsAtStarIndexFiveCost575StonesAndOpenTheFirstSocket) {
   EXPECT_TRUE(shown(lock_of(z, 0)));
   for (int i = 0; i < 5; ++i) z.juexing_send();
   EXPECT_EQ(h.juexing, 5);
-  EXPECT_EQ(z.wupin_count(10), 600 - 575);
+  EXPECT_EQ(z.wupin_count(wupin_id::awakening_stone), 600 - 575);
   EXPECT_FALSE(shown(lock_of(z, 0)));
   EXPECT_TRUE(shown(lock_of(z, 1)));
   EXPECT_FALSE(shown(z.button(slot::but::awaken_confirm_panel)));
@@ -36,7 +36,7 @@ TEST(Awakening, FiveStepsAtStarIndexFiveCost575StonesAndOpenTheFirstSocket) {
   z.juexing_send();
   EXPECT_TRUE(r.notice("觉醒石不够啊!"));
   EXPECT_EQ(h.juexing, 5);
-  EXPECT_EQ(z.wupin_count(10), 25);
+  EXPECT_EQ(z.wupin_count(wupin_id::awakening_stone), 25);
   EXPECT_TRUE(shown(z.button(slot::but::awaken_confirm_panel))) << "a refusal keeps the panel open";
 }
 

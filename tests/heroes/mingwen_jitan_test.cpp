@@ -48,17 +48,17 @@ TEST(Inscriptions, InlayingRaisesEveryHeroAndTheTopLevelRefuses) {
   EXPECT_TRUE(r.notice("此铭文不够啊"));
   EXPECT_TRUE(shown(p));
 
-  z.add_wupin(5, 1);
+  z.add_wupin(wupin_id::inscription_0, 1);
   z.mingwen_send();
   EXPECT_EQ(z.nongtian_sz.mingwen[0], 1);
   EXPECT_FALSE(shown(p));
-  EXPECT_EQ(z.wupin_count(5), 0);
+  EXPECT_EQ(z.wupin_count(wupin_id::inscription_0), 0);
   EXPECT_EQ(z.button(slot::but::inscription(0))->image_child(0)->picture, "wid5");
   EXPECT_EQ(z.shuxing_jisuan(hero, 0).atk_jc, atk + 15);
   EXPECT_NE(r.read("nongtian.json").find("\"mingwen\": [\n    1,"), std::string::npos);
 
   z.nongtian_sz.mingwen[2] = 16;
-  z.add_wupin(7, 5000);
+  z.add_wupin(wupin_id::inscription_2, 5000);
   z.mingwen_click(2);
   EXPECT_EQ(text_of(z.button(slot::but::inscription_action)), "已满级");
   EXPECT_EQ(text_of(p, 3), "血量:+4500");
@@ -66,7 +66,7 @@ TEST(Inscriptions, InlayingRaisesEveryHeroAndTheTopLevelRefuses) {
   z.mingwen_send();
   EXPECT_TRUE(r.notice("此铭文已满级"));
   EXPECT_EQ(z.nongtian_sz.mingwen[2], 16);
-  EXPECT_EQ(z.wupin_count(7), 5000);
+  EXPECT_EQ(z.wupin_count(wupin_id::inscription_2), 5000);
 }
 
 TEST(Inscriptions, ARaisableOneLightsItsDotsAndTheTopLevelNever) {
@@ -74,12 +74,12 @@ TEST(Inscriptions, ARaisableOneLightsItsDotsAndTheTopLevelNever) {
   zhuye& z = *r.game;
   const auto dot = [&](slot::Button b) { return shown(z.button(b)->last_image()); };
   z.nongtian_sz.mingwen = {16, 1, 0, 0, 0};
-  z.wp_data.wupin_sz = {{.wid = 5, .count = 5000}, {.wid = 6, .count = 19}};
+  z.wp_data.wupin_sz = {{.wid = wupin_id::inscription_0, .count = 5000}, {.wid = wupin_id::inscription_1, .count = 19}};
   z.chushihua_red();
   EXPECT_FALSE(dot(slot::but::inscription(0))) << "nothing to raise at the top level";
   EXPECT_FALSE(dot(slot::but::inscription(1)));
   EXPECT_FALSE(dot(slot::but::town_menu_inscriptions));
-  z.add_wupin(6, 1);
+  z.add_wupin(wupin_id::inscription_1, 1);
   EXPECT_TRUE(dot(slot::but::inscription(1)));
   EXPECT_TRUE(dot(slot::but::town_menu_inscriptions));
   EXPECT_TRUE(dot(slot::but::tab_town));
@@ -106,7 +106,7 @@ TEST(Altar, OffersHeroinesOutOfTheLineupByStarsAndPaysForThem) {
   z.jitan_click(3);
   z.jitan_cs();
   EXPECT_TRUE(r.notice("获得魂晶+210"));
-  EXPECT_EQ(z.wupin_count(11), 210);
+  EXPECT_EQ(z.wupin_count(wupin_id::soul_crystal), 210);
   ASSERT_EQ(z.juese_data->juese_sz.size(), 2u);
   EXPECT_EQ(z.ret_juese_sz(c), 0);
   EXPECT_EQ(z.ret_juese_sz(d), 1);

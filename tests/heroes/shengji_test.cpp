@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kJinyan = 0, kJinbi = 4;
-
 TEST(Levelling, CostsCapsAndRefusalsInOrder) {
   struct Case {
     const char* what;
@@ -34,8 +32,8 @@ TEST(Levelling, CostsCapsAndRefusalsInOrder) {
     juese& h = z.juese_data->juese_sz[0];
     h.level = c.level;
     h.xingxing = c.xingxing;
-    z.add_wupin(kJinyan, c.jinyan);
-    z.add_wupin(kJinbi, c.jinbi);
+    z.add_wupin(wupin_id::experience, c.jinyan);
+    z.add_wupin(wupin_id::gold, c.jinbi);
     z.candai_dis(0);
     z.juese_click(0);
     const int64_t cost = int64_t{c.level} * c.level * 100;
@@ -45,8 +43,8 @@ TEST(Levelling, CostsCapsAndRefusalsInOrder) {
     EXPECT_EQ(h.level, c.after) << c.what;
     const bool up = c.after > c.level;
     if (!up) EXPECT_TRUE(r.notice(c.notice)) << c.what;
-    EXPECT_EQ(z.wupin_count(kJinyan), up ? c.jinyan - cost : c.jinyan) << c.what;
-    EXPECT_EQ(z.wupin_count(kJinbi), up ? c.jinbi - cost : c.jinbi) << c.what;
+    EXPECT_EQ(z.wupin_count(wupin_id::experience), up ? c.jinyan - cost : c.jinyan) << c.what;
+    EXPECT_EQ(z.wupin_count(wupin_id::gold), up ? c.jinbi - cost : c.jinbi) << c.what;
     EXPECT_EQ(z.juese_data->max_level, std::max(1, up ? c.after : 1)) << c.what;
     const auto saved = nlohmann::json::parse(r.read("juese.json"))["juese_sz"][0]["level"].get<int32_t>();
     EXPECT_EQ(saved, up ? c.after : 2) << c.what << ": the hero file is written only by a level-up";
@@ -59,8 +57,8 @@ TEST(Levelling, TheHighestLevelOnlyGrows) {
   zhuye& z = *r.game;
   z.juese_data->juese_sz[0].level = 1;
   z.juese_data->max_level = 50;
-  z.add_wupin(kJinyan, 100);
-  z.add_wupin(kJinbi, 100);
+  z.add_wupin(wupin_id::experience, 100);
+  z.add_wupin(wupin_id::gold, 100);
   z.candai_dis(0);
   z.juese_click(0);
   z.shengji();

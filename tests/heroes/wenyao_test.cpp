@@ -89,16 +89,16 @@ TEST(Emblems, ReforgingRedrawsTheSkillsForThreeThousandStones) {
   z.wp_zb_int = 1;
   z.chongzhu_wenyao();
   EXPECT_TRUE(r.notice("重铸石不够啊!"));
-  z.add_wupin(1, 6000);
+  z.add_wupin(wupin_id::reforge_stone, 6000);
   z.wp_zb_int = 0;
   z.chongzhu_wenyao();
   EXPECT_TRUE(r.notice("此文耀不能重铸"));
-  EXPECT_EQ(z.wupin_count(1), 6000);
+  EXPECT_EQ(z.wupin_count(wupin_id::reforge_stone), 6000);
 
   z.wp_zb_int = 1;
   z.chongzhu_wenyao();
   EXPECT_TRUE(r.notice("重铸成功!"));
-  EXPECT_EQ(z.wupin_count(1), 3000);
+  EXPECT_EQ(z.wupin_count(wupin_id::reforge_stone), 3000);
   for (int32_t c : z.zhuangbei_data.zb_sz[1].jinneng) EXPECT_GE(c, 20) << "quality 4 draws tiers 2 and 3";
 }
 

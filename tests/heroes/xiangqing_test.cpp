@@ -18,8 +18,8 @@ TEST(HeroDetail, AnOwnedHeroShowsItsCostsFiguresAndBothAttributeColumns) {
   AdventureRig r;
   zhuye& z = *r.game;
   z.juese_data->juese_sz[0].level = 12;
-  z.add_wupin(4, 20000);
-  z.add_wupin(0, 9000);
+  z.add_wupin(wupin_id::gold, 20000);
+  z.add_wupin(wupin_id::experience, 9000);
   z.candai_dis(0);
   z.list_button_juese[0]->click();
   EXPECT_TRUE(shown(z.button(but::hero_detail_panel)));
@@ -44,8 +44,8 @@ TEST(HeroDetail, AnOwnedHeroShowsItsCostsFiguresAndBothAttributeColumns) {
 TEST(HeroDetail, TheGalleryPreviewsAtLevelHundredSellsAndNeverLevels) {
   AdventureRig r;
   zhuye& z = *r.game;
-  z.add_wupin(0, 5000000);
-  z.add_wupin(4, 5000000);
+  z.add_wupin(wupin_id::experience, 5000000);
+  z.add_wupin(wupin_id::gold, 5000000);
   z.candai_dis(0);
   z.button(but::hero_tab_gallery)->click();
   z.list_button_juese[7]->click();

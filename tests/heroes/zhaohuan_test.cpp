@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kQiyue = 2, kHunjing = 11, kSuipian = 14;
-
 TEST(Summon, FiveStarSharesFollowTheSummonLevel) {
   struct Case {
     int32_t level;
@@ -19,7 +17,7 @@ TEST(Summon, FiveStarSharesFollowTheSummonLevel) {
     AdventureRig r;
     zhuye& z = *r.game;
     z.shangdian_data.zhaohuan_level = c.level;
-    z.add_wupin(kQiyue, 500);
+    z.add_wupin(wupin_id::contract, 500);
     for (int k = 0; k < 50; ++k) z.zhaohuan();
     int wu = 0;
     const auto& sz = z.juese_data->juese_sz;
@@ -37,11 +35,11 @@ TEST(Summon, FiveStarSharesFollowTheSummonLevel) {
 TEST(Summon, TenHeroesWithConsecutiveIdsAreSavedBeforeTheCardsShowOneByOne) {
   AdventureRig r;
   zhuye& z = *r.game;
-  z.add_wupin(kQiyue, 10);
+  z.add_wupin(wupin_id::contract, 10);
   z.candai_dis(3);
   const int32_t first = z.juese_data->max_id;
   z.button(slot::but::summon_ten)->click();
-  EXPECT_EQ(z.wupin_count(kQiyue), 0);
+  EXPECT_EQ(z.wupin_count(wupin_id::contract), 0);
   const auto saved = nlohmann::json::parse(r.read("juese.json"));
   ASSERT_EQ(saved["juese_sz"].size(), 11u);
   for (int i = 0; i < 10; ++i) {
@@ -81,16 +79,16 @@ TEST(Summon, TheLevelCostsTwoLPlusTwoFragments) {
   z.candai_dis(3);
   EXPECT_EQ(z.text(slot::txt::summon_level)->text, "当前召唤等级:0");
   EXPECT_EQ(z.text(slot::txt::summon_level_cost)->text, "X2");
-  z.add_wupin(kSuipian, 5);
+  z.add_wupin(wupin_id::summon_shard, 5);
   z.button(slot::but::summon_level_up)->click();
-  EXPECT_EQ(z.wupin_count(kSuipian), 3);
+  EXPECT_EQ(z.wupin_count(wupin_id::summon_shard), 3);
   EXPECT_EQ(z.text(slot::txt::summon_level)->text, "当前召唤等级:1");
   EXPECT_EQ(z.text(slot::txt::summon_level_cost)->text, "X4");
   EXPECT_NE(r.read("shangdian.json").find("\"zhaohuan_level\": 1"), std::string::npos);
   z.zhaohuan_shengji();  // 3 fragments, 4 needed
   EXPECT_TRUE(r.notice("召唤碎片不够啊!"));
   EXPECT_EQ(z.shangdian_data.zhaohuan_level, 1);
-  EXPECT_EQ(z.wupin_count(kSuipian), 3);
+  EXPECT_EQ(z.wupin_count(wupin_id::summon_shard), 3);
 }
 
 TEST(Summon, AGalleryHeroCostsFiveHundredSoulCrystals) {
@@ -103,14 +101,14 @@ TEST(Summon, AGalleryHeroCostsFiveHundredSoulCrystals) {
   EXPECT_TRUE(owned(0));
   EXPECT_FALSE(owned(9));
   z.list_button_juese[9]->click();
-  z.add_wupin(kHunjing, 499);
+  z.add_wupin(wupin_id::soul_crystal, 499);
   z.button(slot::but::gallery_buy)->click();
   EXPECT_TRUE(r.notice("魂晶不够啊"));
   EXPECT_EQ(z.juese_data->juese_sz.size(), 1u);
-  z.add_wupin(kHunjing, 1);
+  z.add_wupin(wupin_id::soul_crystal, 1);
   z.button(slot::but::gallery_buy)->click();
   EXPECT_TRUE(r.notice("购买成功"));
-  EXPECT_EQ(z.wupin_count(kHunjing), 0);
+  EXPECT_EQ(z.wupin_count(wupin_id::soul_crystal), 0);
   ASSERT_EQ(z.juese_data->juese_sz.size(), 2u);
   EXPECT_EQ(z.juese_data->juese_sz[1], (juese{.level = 1, .xingxing = 4, .jid = 9, .id = 1, .juexing = 0}));
   EXPECT_EQ(z.juese_chakan_int, 1) << "the gallery stays";

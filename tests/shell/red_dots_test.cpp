@@ -18,14 +18,14 @@ TEST(RedDots, FollowTheInventoryWhateverTheOrderOfItsStacks) {
   g.start();
   zhuye& z = *g.z;
   const Case cases[] = {
-      {"contracts 12, shards too few", {{.wid = 2, .count = 12}, {.wid = 14, .count = 1}}, 0, true, false, false},
-      {"the same, shards first", {{.wid = 14, .count = 1}, {.wid = 2, .count = 12}}, 0, true, false, false},
-      {"contracts 5, shards enough", {{.wid = 2, .count = 5}, {.wid = 14, .count = 4}}, 1, true, false, false},
-      {"contracts 5, shards short of level 1", {{.wid = 2, .count = 5}, {.wid = 14, .count = 3}}, 1, false, false, false},
-      {"no stone, a raisable inscription", {{.wid = 7, .count = 1}}, 0, false, true, false},
-      {"a stone", {{.wid = 12, .count = 1}}, 0, false, true, false},
-      {"a spent crystal bag", {{.wid = 13, .count = 0}}, 0, false, false, false},
-      {"a farm stone", {{.wid = 15, .count = 2}}, 0, false, false, true},
+      {"contracts 12, shards too few", {{.wid = wupin_id::contract, .count = 12}, {.wid = wupin_id::summon_shard, .count = 1}}, 0, true, false, false},
+      {"the same, shards first", {{.wid = wupin_id::summon_shard, .count = 1}, {.wid = wupin_id::contract, .count = 12}}, 0, true, false, false},
+      {"contracts 5, shards enough", {{.wid = wupin_id::contract, .count = 5}, {.wid = wupin_id::summon_shard, .count = 4}}, 1, true, false, false},
+      {"contracts 5, shards short of level 1", {{.wid = wupin_id::contract, .count = 5}, {.wid = wupin_id::summon_shard, .count = 3}}, 1, false, false, false},
+      {"no stone, a raisable inscription", {{.wid = wupin_id::inscription_2, .count = 1}}, 0, false, true, false},
+      {"a stone", {{.wid = wupin_id::building_stone, .count = 1}}, 0, false, true, false},
+      {"a spent crystal bag", {{.wid = wupin_id::crystal_bag, .count = 0}}, 0, false, false, false},
+      {"a farm stone", {{.wid = wupin_id::farm_stone, .count = 2}}, 0, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

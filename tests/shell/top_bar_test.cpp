@@ -13,8 +13,8 @@ TEST(TopBar, ShowsCrystalsGoldAndExperienceAsTheyChange) {
   EXPECT_EQ(z.text(slot::txt::top_crystals)->text, "5000");
   EXPECT_EQ(z.text(slot::txt::top_gold)->text, "0");
   z.shangdian_data.shuijing = 55000;
-  z.add_wupin(4, 123456);
-  z.add_wupin(0, 7);
+  z.add_wupin(wupin_id::gold, 123456);
+  z.add_wupin(wupin_id::experience, 7);
   g.ticks(1);
   EXPECT_EQ(z.text(slot::txt::top_crystals)->text, "5.5w");
   EXPECT_EQ(z.text(slot::txt::top_gold)->text, globe::int_str(123456));
