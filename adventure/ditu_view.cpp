@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kChongzhuShi = 1;  // item: reforge stone
-
 // The trail across the map: twelve node places, three rows of four walked in a serpentine from
 // the bottom left up to the top right (the dots between them are in the map scene). A map's nodes
 // take the last places, so its battle node always ends the trail, and collecting from the start
@@ -126,11 +124,11 @@ void zhuye::ditu_click(int32_t sz, int32_t dian) {
     // A full bag still takes the node, so the map empties and refills as every map does; the
     // emblem is paid as one batch of reforge stones instead.
     const bool man = zhuangbei_data.zb_sz.size() >= kWenyaoShangxian;
-    const std::string huode = man ? "文耀已满,改为获得:" + globe::wupin_gouzao_sz[kChongzhuShi].name + " " +
-                                        std::to_string(globe::wupin_gouzao_sz[kChongzhuShi].shuliang)
+    const std::string huode = man ? "文耀已满,改为获得:" + globe::wupin_gouzao_sz[wupin_id::reforge_stone].name + " " +
+                                        std::to_string(globe::wupin_gouzao_sz[wupin_id::reforge_stone].shuliang)
                                   : "获得:" + x.name;
     if (man) {
-      add_wupin(kChongzhuShi, globe::wupin_gouzao_sz[kChongzhuShi].shuliang);
+      add_wupin(wupin_id::reforge_stone, globe::wupin_gouzao_sz[wupin_id::reforge_stone].shuliang);
     } else {
       add_ditu_wenyao();
     }

@@ -286,11 +286,10 @@ TEST(NodeActions, AtTheEmblemCapTheNodePaysReforgeStonesAndTheMapStillEmptiesAnd
     d.shuaxin_cs = 1;
     z.add_ditu_zb(d, 1, "清风文耀");
     const int32_t at = static_cast<int32_t>(d.ditu_xj.size() - 1);
-    constexpr int32_t kChongzhuShi = 1;  // item: reforge stone
-    const int64_t stones = z.wupin_count(kChongzhuShi);
+    const int64_t stones = z.wupin_count(wupin_id::reforge_stone);
     z.ditu_click(at, dian);
     EXPECT_EQ(z.zhuangbei_data.zb_sz.size(), kWenyaoShangxian);
-    EXPECT_EQ(z.wupin_count(kChongzhuShi), stones + 100);
+    EXPECT_EQ(z.wupin_count(wupin_id::reforge_stone), stones + 100);
     EXPECT_EQ(d.ditu_xj[at].battle, -1);
     EXPECT_TRUE(r.feed_has(said));
     if (dian == 0) EXPECT_TRUE(r.notice(said));

@@ -73,8 +73,8 @@ struct Xiangqing : AdventureRig {
   Xiangqing(int32_t level, int32_t xingxing, int64_t jinyan, int64_t jinbi) {
     h.level = level;
     h.xingxing = xingxing;
-    z.add_wupin(kJinyan, jinyan);
-    z.add_wupin(kJinbi, jinbi);
+    z.add_wupin(wupin_id::experience, jinyan);
+    z.add_wupin(wupin_id::gold, jinbi);
     z.candai_dis(0);
     z.juese_click(0);
   }
@@ -103,7 +103,7 @@ TEST(Levelling, ABatchCostsWhatItsSingleLevelsCostAndIsShownBeforeTheTap) {
     for (int32_t L = c.level; L < c.after; ++L) sum += zhuye::shengji_need_jy(L);
     Xiangqing one(c.level, c.xingxing, kPurse, kPurse);
     while (one.h.level < c.after) one.z.button(slot::but::level_up)->click();
-    EXPECT_EQ(one.z.wupin_count(kJinyan), kPurse - sum);
+    EXPECT_EQ(one.z.wupin_count(wupin_id::experience), kPurse - sum);
 
     Xiangqing batch(c.level, c.xingxing, kPurse, kPurse);
     EXPECT_EQ(batch.z.button(c.b)->text_child(1)->text, "需" + globe::int_str(sum));
@@ -111,8 +111,8 @@ TEST(Levelling, ABatchCostsWhatItsSingleLevelsCostAndIsShownBeforeTheTap) {
     const uint64_t writes = batch.host->files().writer()->writes();
     batch.z.button(c.b)->click();
     EXPECT_EQ(batch.h.level, c.after);
-    EXPECT_EQ(batch.z.wupin_count(kJinyan), one.z.wupin_count(kJinyan));
-    EXPECT_EQ(batch.z.wupin_count(kJinbi), one.z.wupin_count(kJinbi));
+    EXPECT_EQ(batch.z.wupin_count(wupin_id::experience), one.z.wupin_count(wupin_id::experience));
+    EXPECT_EQ(batch.z.wupin_count(wupin_id::gold), one.z.wupin_count(wupin_id::gold));
     EXPECT_EQ(batch.z.juese_data->max_level, c.after);
     EXPECT_EQ(nlohmann::json::parse(batch.read("juese.json"))["juese_sz"][0]["level"], c.after);  // flushes
     // One action: the hero file and the bag, once each.
