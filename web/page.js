@@ -26,6 +26,7 @@ var Module = (function () {
     lumivarTextInput: textInput,
     lumivarOfferFile: offerFile,
     lumivarChooseFile: chooseFile,
+    lumivarQuit: quit,
   };
 
   function fetchBytes(url) {
@@ -90,6 +91,15 @@ var Module = (function () {
 
   // Before main: the subset is where the game looks for its CJK face. Should it not come (a
   // broken cache), the whole face is tried; failing both, the game still runs on DejaVu.
+  // The player quit the game (its own 退出): a page cannot close its tab, so it says the game
+  // is over, its progress kept, and a tap starts it again.
+  function quit() {
+    loading.classList.remove('done');
+    loading.classList.add('over');
+    document.getElementById('loading-words').textContent = '已退出游戏,进度已保存。\n点击这里重新开始';
+    loading.addEventListener('click', function () { location.reload(); });
+  }
+
   function placeFont() {
     M.addRunDependency('lumivar-font');
     subsetFont.catch(function (err) {
