@@ -14,9 +14,6 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/start_notice.h"
-#include "services/desktop/desktop_age.h"
-#include "services/desktop/desktop_ad.h"
-#include "services/settings.h"
 #include "shell/game_entry.h"
 
 namespace {
@@ -129,14 +126,7 @@ int main(int argc, char** argv) {
       lv::log::error("cannot load the scene: " + err);
       return 1;
     }
-    // The desktop build stands in for the phone's advertising and verification services.
-    const nlohmann::json settings = services::settings_document(host.files());
-    game::Services svc{
-        .ad = services::desktop::rewarded_video(host, services::desktop::read_ad_settings(settings)),
-        .age = std::make_shared<services::desktop::DesktopAgeVerification>(
-            host, services::desktop::read_age_settings(settings)),
-        .settings = services::read_settings(settings),
-    };
+    game::Services svc = game::stand_in_services(host);
     if (shiming) svc.settings.shiming = true;
     auto game = game::start(host, std::move(svc));
     const int rc = host.run();

@@ -304,6 +304,7 @@ bool FileStore::replace(const std::string& name, const std::string& content, std
     return false;
   }
   if (sync_folder) sync_dir(dir_);
+  changed(name);
   return true;
 }
 
@@ -317,6 +318,7 @@ bool FileStore::remove(const std::string& name) const {
     return false;
   }
   sync_dir(dir_);
+  changed(name);
   return true;
 }
 
@@ -326,6 +328,7 @@ bool FileStore::unlink_file(const std::string& name, std::string* err) const {
     set_err(err, "cannot delete", p, errno);
     return false;
   }
+  changed(name);
   return true;
 }
 
@@ -478,6 +481,8 @@ bool FileStore::rename(const std::string& from, const std::string& to) const {
     return false;
   }
   sync_dir(dir_);
+  changed(from);
+  changed(to);
   return true;
 }
 

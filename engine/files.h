@@ -67,6 +67,9 @@ class FileStore {
   void drain();
   std::vector<FileWriter::Written> take_written();
   const FileWriter* writer() const { return writer_.get(); }
+  // Told the name of every file this store replaced, removed or renamed (both names), once the
+  // change is in place, on the thread that made it. A browser persists its saves through it.
+  void on_change(std::function<void(const std::string& name)> fn) { changed_ = std::move(fn); }
 
 #if defined(LUMIVAR_INLINE_WRITES) || defined(__EMSCRIPTEN__)
   static constexpr bool kThreadedWrites = false;
@@ -87,6 +90,10 @@ class FileStore {
   std::string dir_;
   std::unique_ptr<FileWriter> writer_;
   std::vector<FileWriter::Written> written_;  // refusals made at once
+  std::function<void(const std::string&)> changed_;
+  void changed(const std::string& name) const {
+    if (changed_) changed_(name);
+  }
 };
 
 // One game per data folder: an exclusive OS lock on "<dir>/lumivar.lock", which the system lets

@@ -18,6 +18,7 @@
 #include "engine/script_runner.h"
 #include "engine/scroll_view.h"
 #include "engine/text_fonts.h"
+#include "engine/web_page.h"
 #include "engine/window_place.h"
 
 namespace lv {
@@ -53,6 +54,10 @@ struct Host::Impl {
   SDL_Surface* shot_surface = nullptr;
   SDL_Renderer* shot_renderer = nullptr;
   std::unique_ptr<Canvas> shot_canvas;
+
+  double last_step = 0;  // wall time of the last step(), and the tick time it still owes
+  double owed = 0;
+  bool shown = false;  // a frame has reached the screen
 
   std::mutex pending_mu;  // delayed routines may be asked for from another thread
   uint64_t skipped = 0;   // ticks dropped after a stall; host time still counts them
@@ -209,7 +214,7 @@ struct Host::Impl {
 Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(opt)) {
   main_thread_ = std::this_thread::get_id();
   files_ = std::make_unique<FileStore>(opt_.data_dir.empty() ? default_data_dir() : opt_.data_dir);
-  files_->start_writer();  // no frame waits on the disk
+  files_->start_writer();  // no frame waits on the disk (a browser's build writes inline)
   log::open_file(files_->path("lumivar.log"));
   // What a kill cut short is finished (or dropped) before anything is read.
   if (std::string err; !files_->recover(&err)) log::error(err);
@@ -268,6 +273,17 @@ bool Host::app_event(const SDL_Event& e) {
       return false;
   }
 }
+
+namespace {
+
+// SDL's text events, and the page's keyboard where there is one.
+void text_input(bool on) {
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+  page::text_input(on);
+}
+
+}  // namespace
 
 bool Host::load_scene(std::string& err) {
   if (opt_.scene.empty() && assets_.empty()) {
@@ -379,6 +395,10 @@ bool Host::frame() {
     // Nothing changed: the screen still shows this frame, so nothing is copied or presented.
     shown = impl_->canvas->draw(scene_.root(), focused());
     if (shown) SDL_RenderPresent(impl_->renderer);
+    if (shown && !impl_->shown) {
+      impl_->shown = true;
+      page::first_frame();
+    }
   } else if (opt_.headless && opt_.draw_frames) {
     std::string err;
     if (!impl_->open_shot_canvas(err)) {
@@ -432,10 +452,10 @@ Control* Host::tap(float x, float y) {
   if (h && h->kind == Kind::Input && h->effectively_interactable()) {
     impl_->focus = h;
     impl_->focus_epoch = tree_removals();
-    if (impl_->window) SDL_StartTextInput();
+    if (impl_->window) text_input(true);
   } else if (impl_->focus) {
     impl_->focus = nullptr;
-    if (impl_->window) SDL_StopTextInput();
+    if (impl_->window) text_input(false);
   }
   Control* b = button_for(h);
   if (b) b->click();
@@ -648,6 +668,109 @@ void Host::advance(int64_t n) {
   }
 }
 
+void Host::type_text(const std::string& utf8) { type_into(focused(), utf8.c_str()); }
+
+void Host::erase_char() { erase_last_char(focused()); }
+
+void Host::end_typing() {
+  if (!impl_->focus) return;
+  impl_->focus = nullptr;
+  text_input(false);
+}
+
+bool Host::use_main_font(const std::string& path) {
+  std::string err;
+  if (!impl_->fonts.use_main(path, err)) {
+    log::warn("cannot use the font " + path + ": " + err);
+    return false;
+  }
+  if (impl_->canvas) impl_->canvas->fonts_changed();
+  if (impl_->shot_canvas) impl_->shot_canvas->fonts_changed();
+  return true;
+}
+
+void Host::resize_window(int w, int h) {
+  if (!impl_->window || w <= 0 || h <= 0) return;
+  SDL_SetWindowSize(impl_->window, w, h);
+  if (impl_->canvas) impl_->canvas->redraw_all();
+}
+
+bool Host::step() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (app_event(e)) continue;
+    float x = 0, y = 0;
+    switch (e.type) {
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        impl_->canvas->redraw_all();  // the kept frame is gone with its texture
+        break;
+      case SDL_QUIT:
+        quit();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
+        if (e.type == SDL_MOUSEMOTION) {
+          impl_->window_to_canvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+        } else if (mouse) {
+          if (e.button.button != SDL_BUTTON_LEFT) break;
+          impl_->window_to_canvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+        } else {
+          int ww = 1, wh = 1;
+          SDL_GetWindowSize(impl_->window, &ww, &wh);
+          impl_->window_to_canvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
+        }
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) press(x, y);
+        else if (e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) move(x, y);
+        else release(x, y);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        impl_->window_to_canvas(static_cast<float>(mx), static_cast<float>(my), x, y);
+        float turn = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+        wheel(x, y, -turn);  // turned away from the player: back towards the top
+        break;
+      }
+      case SDL_TEXTINPUT:
+        type_text(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) erase_char();
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) end_typing();
+        break;
+      default:
+        break;
+    }
+  }
+  const double now = wall();
+  if (impl_->last_step <= 0) impl_->last_step = now;
+  double& acc = impl_->owed;
+  acc += std::min(now - impl_->last_step, 5.0);
+  impl_->last_step = now;
+  int ran = 0;
+  while (acc >= kTick && !quit_) {
+    if (ran == kMaxCatchUp) {
+      // A long stall (a dragged window, a slow disk): drop the backlog, keep host time true.
+      const auto lost = static_cast<uint64_t>(acc / kTick);
+      impl_->skipped += lost;
+      acc -= lost * kTick;
+      break;
+    }
+    tick();
+    acc -= kTick;
+    ++ran;
+  }
+  return frame();
+}
+
 int Host::run() {
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
@@ -668,84 +791,10 @@ int Host::run() {
       return 0;
     }
 
-    double last = wall(), acc = 0;
     while (!quit_ && !interrupted) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (app_event(e)) continue;
-        float x = 0, y = 0;
-        switch (e.type) {
-          case SDL_RENDER_TARGETS_RESET:
-          case SDL_RENDER_DEVICE_RESET:
-            impl_->canvas->redraw_all();  // the kept frame is gone with its texture
-            break;
-          case SDL_QUIT:
-            quit();
-            break;
-          case SDL_MOUSEBUTTONDOWN:
-          case SDL_MOUSEBUTTONUP:
-          case SDL_MOUSEMOTION:
-          case SDL_FINGERDOWN:
-          case SDL_FINGERUP:
-          case SDL_FINGERMOTION: {
-            const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
-            if (e.type == SDL_MOUSEMOTION) {
-              impl_->window_to_canvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
-            } else if (mouse) {
-              if (e.button.button != SDL_BUTTON_LEFT) break;
-              impl_->window_to_canvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
-            } else {
-              int ww = 1, wh = 1;
-              SDL_GetWindowSize(impl_->window, &ww, &wh);
-              impl_->window_to_canvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
-            }
-            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) press(x, y);
-            else if (e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) move(x, y);
-            else release(x, y);
-            break;
-          }
-          case SDL_MOUSEWHEEL: {
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            impl_->window_to_canvas(static_cast<float>(mx), static_cast<float>(my), x, y);
-            float turn = e.wheel.preciseY;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
-            wheel(x, y, -turn);  // turned away from the player: back towards the top
-            break;
-          }
-          case SDL_TEXTINPUT:
-            type_into(focused(), e.text.text);
-            break;
-          case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE) erase_last_char(focused());
-            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-              impl_->focus = nullptr;
-              SDL_StopTextInput();
-            }
-            break;
-          default:
-            break;
-        }
-      }
-      const double now = wall();
-      acc += std::min(now - last, 5.0);
-      last = now;
-      int ran = 0;
-      while (acc >= kTick && !quit_) {
-        if (ran == kMaxCatchUp) {
-          // A long stall (a dragged window, a slow disk): drop the backlog, keep host time true.
-          const auto lost = static_cast<uint64_t>(acc / kTick);
-          impl_->skipped += lost;
-          acc -= lost * kTick;
-          break;
-        }
-        tick();
-        acc -= kTick;
-        ++ran;
-      }
       // A presented frame waits for the display's refresh; one that presented nothing (or a
       // display without that wait) sleeps until the next tick is due.
-      if (!frame() || !impl_->vsync) SDL_Delay(static_cast<Uint32>(std::clamp((kTick - acc) * 1000, 1.0, 8.0)));
+      if (!step() || !impl_->vsync) SDL_Delay(static_cast<Uint32>(std::clamp((kTick - impl_->owed) * 1000, 1.0, 8.0)));
     }
     if (interrupted) quit();
     return 0;

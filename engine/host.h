@@ -121,6 +121,20 @@ class Host {
 
   // Runs until quit (window) or until the script ends. Returns the process exit status.
   int run();
+  // One pass of the play loop with a window: its events, the ticks the wall clock owes, a frame.
+  // run() loops over it; the browser calls it once for every frame it shows. True when the
+  // frame presented something.
+  bool step();
+  // Text from a keyboard the page opened (a phone's): typed into the focused field, one
+  // character taken back, or the typing ended (as Enter ends it).
+  void type_text(const std::string& utf8);
+  void erase_char();
+  void end_typing();
+  // The main face is now the font file at `path` (the whole CJK font after the page's subset);
+  // every text is drawn again with it. False, keeping the old face, when it cannot be opened.
+  bool use_main_font(const std::string& path);
+  // The window's size in the page's units changed (the browser's canvas, letterboxed).
+  void resize_window(int w, int h);
   // What the process owes the disk before it goes: every save written, the window's place kept.
   // After it, the host may be destroyed or the process ended without destroying it.
   void finish();

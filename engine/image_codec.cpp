@@ -22,6 +22,14 @@ const Library& library() {
   static Library lib;
   static std::once_flag opened;
   std::call_once(opened, [] {
+#ifdef __EMSCRIPTEN__
+    // A browser loads no libraries at run time: the codec is linked in.
+    lib.svg = IMG_LoadSVG_RW;
+    lib.sized_svg = IMG_LoadSizedSVG_RW;
+    lib.load = IMG_Load;
+    lib.save_png = IMG_SavePNG_RW;
+    return;
+#endif
     for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}) {
       lib.handle = SDL_LoadObject(name);
       if (lib.handle) break;

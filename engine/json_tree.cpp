@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -26,12 +28,38 @@ const Value* Value::find(std::string_view key) const {
 
 namespace {
 
+// The number in [from, to) (already checked to be JSON's syntax), or false when out of range.
+bool to_double(const char* from, const char* to, double& d) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // This library has no from_chars for double: strtod over a bounded copy (the program never
+  // changes the C locale, so '.' is the point).
+  char buf[64];
+  std::string big;
+  const size_t n = static_cast<size_t>(to - from);
+  char* text = buf;
+  if (n >= sizeof buf) {
+    big.assign(from, n);
+    text = big.data();
+  } else {
+    std::memcpy(buf, from, n);
+    buf[n] = 0;
+  }
+  char* end = nullptr;
+  errno = 0;
+  d = std::strtod(text, &end);
+  return end == text + n && errno != ERANGE;
+#else
+  const auto r = std::from_chars(from, to, d);
+  return r.ec == std::errc() && r.ptr == to;
+#endif
+}
+
 // Texts over 4 GiB or containers of more entries than a count holds are not for this reader.
 constexpr size_t kMaxCount = UINT32_MAX;
 
 class Reader {
  public:
-  Reader(const std::string& text, std::pmr::memory_resource& arena, const Limits& limits)
+  Reader(const std::string& text, Arena& arena, const Limits& limits)
       : p_(text.data()), end_(text.data() + text.size()), arena_(arena), limits_(limits) {
     entries_.reserve(256);
   }
@@ -96,7 +124,7 @@ class Reader {
 
   const char* p_;
   const char* end_;
-  std::pmr::memory_resource& arena_;
+  Arena& arena_;
   const Limits limits_;
   size_t separators_ = 0;  // brackets opened and commas, as the limits count them
   std::vector<Open> open_;
@@ -200,8 +228,7 @@ class Reader {
       return true;
     }
     double d = 0;
-    const auto r = std::from_chars(start, p_, d);
-    if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+    if (!to_double(start, p_, d) || !std::isfinite(d)) return false;
     v = Value::make_float(d);
     return true;
   }

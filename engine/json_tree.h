@@ -10,11 +10,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/arena.h"
 
 namespace lv::jtree {
 
@@ -110,7 +111,7 @@ class Document {
 
  private:
   std::string text_;
-  std::pmr::monotonic_buffer_resource arena_;
+  Arena arena_;
   Value root_;
 };
 

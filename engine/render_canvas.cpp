@@ -127,15 +127,21 @@ bool Canvas::draw(Control& root, const Control* focused) {
   focused_ = focused;
   const bool kept = own_target_ && ensure_target();
   if (own_target_ && !kept) full_ = true;  // no texture to keep the frame in: draw it whole
-  if (kept) SDL_SetRenderTarget(r_, target_);
 
   items_.clear();
   collect(root, root.pos.x, root.pos.y, root.scale, 1, 1);
   cull();
   if (drawn_ == 0 && full_) began_from_kept_ = begin_from_kept_frame();
   find_changes();
+  // A frame in which nothing changed is neither copied nor presented: the screen shows it. Nor
+  // does it touch the render target, whose every change costs a browser's WebGL a check of the
+  // framebuffer.
+  const bool shows = !redrawn_.empty() || show_again_;
+  show_again_ = false;
+  const bool targeted = kept && (shows || drawn_ == 0);
+  if (targeted) SDL_SetRenderTarget(r_, target_);
   for (const SDL_Rect& region : redrawn_) repaint(region);
-  SDL_RenderSetClipRect(r_, nullptr);
+  if (shows || targeted) SDL_RenderSetClipRect(r_, nullptr);
   if (drawn_++ == 0) {
     long painted = 0;
     for (const SDL_Rect& r : redrawn_) painted += area(r);
@@ -143,10 +149,7 @@ bool Canvas::draw(Control& root, const Control* focused) {
     if (!began_from_kept_ || painted > static_cast<long>(out_w_) * out_h_ / 16) keep_first_frame();
   }
 
-  // A frame in which nothing changed is neither copied nor presented: the screen shows it.
-  const bool shows = !redrawn_.empty() || show_again_;
-  show_again_ = false;
-  if (kept) {
+  if (targeted) {
     SDL_SetRenderTarget(r_, nullptr);
     if (shows) {
       SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -160,6 +163,11 @@ bool Canvas::draw(Control& root, const Control* focused) {
   texts_.stop_keeping();  // only the first frame's texts are worth keeping for the next start
   pictures_.end_frame();
   return shows;
+}
+
+void Canvas::fonts_changed() {
+  texts_.clear();
+  full_ = true;
 }
 
 // ---- What the frame shows ------------------------------------------------------------------

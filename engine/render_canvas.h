@@ -54,6 +54,8 @@ class Canvas {
   // The next draw copies the kept frame to the output even if nothing changed (the window was
   // uncovered, or its back buffer was presented from elsewhere).
   void show_again() { show_again_ = true; }
+  // The faces changed: every text is drawn again.
+  void fonts_changed();
   // The next draw repaints the whole output (its kept frame was lost).
   void redraw_all() { full_ = true; }
   // The regions the last draw repainted, in output pixels.

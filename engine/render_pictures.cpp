@@ -41,6 +41,19 @@ bool valid_picture_name(const std::string& name) {
 }
 
 std::string PictureSource::resolve(const std::string& name, std::string& why) const {
+  // Each name is looked up on the disk once: frames ask again and again, and a lookup in a
+  // browser's file system costs far more than the drawing it serves.
+  if (auto it = resolved_.find(name); it != resolved_.end()) {
+    why = it->second.why;
+    return it->second.file;
+  }
+  Resolved& r = resolved_[name];
+  r.file = look_up(name, r.why);
+  why = r.why;
+  return r.file;
+}
+
+std::string PictureSource::look_up(const std::string& name, std::string& why) const {
   if (!valid_picture_name(name)) {
     why = "not a picture name";
     return {};
@@ -134,10 +147,11 @@ uint64_t PictureSource::content(const std::string& name, int w, int h) {
   const std::string file = resolve(name, why);
   if (file.empty()) return 0;
   if (ends_with(file, ".svg")) return picture_key(svg_text(file), w, h);
+  if (auto it = file_keys_.find(file); it != file_keys_.end()) return it->second;
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
-  const auto when = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
-  return picture_key(file + ":" + std::to_string(size) + ":" + std::to_string(when), 0, 0);
+  const auto when = static_cast<long long>(std::filesystem::last_write_time(file, ec).time_since_epoch().count());
+  return file_keys_[file] = picture_key(file + ":" + std::to_string(size) + ":" + std::to_string(when), 0, 0);
 }
 
 bool PictureSource::peek(const std::string& name, int w, int h, int& tw, int& th, bool& opaque) {
@@ -157,8 +171,10 @@ bool fully_opaque(SDL_Surface* s) {
 }
 
 size_t PictureCache::KeyHash::operator()(const Key& k) const {
-  return std::hash<std::string>()(k.name) ^ (static_cast<size_t>(k.w) * 0x9E3779B97F4A7C15ull) ^
-         (static_cast<size_t>(k.h) << 32);
+  // Mixed in 64 bits whatever size_t is (32 on wasm32), then folded.
+  const uint64_t m = (static_cast<uint64_t>(static_cast<uint32_t>(k.h)) << 32 | static_cast<uint32_t>(k.w)) *
+                     0x9E3779B97F4A7C15ull;
+  return std::hash<std::string>()(k.name) ^ static_cast<size_t>(m ^ (m >> 32));
 }
 
 PictureCache::~PictureCache() {

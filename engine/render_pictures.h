@@ -54,6 +54,12 @@ class PictureSource {
   const std::string& svg_text(const std::string& file);
   SDL_Surface* rasterise(const std::string& file, int w, int h);
   std::unordered_map<std::string, std::string> svg_texts_;  // by file, read once
+  std::string look_up(const std::string& name, std::string& why) const;
+  struct Resolved {
+    std::string file, why;
+  };
+  mutable std::unordered_map<std::string, Resolved> resolved_;  // by name, looked up once
+  std::unordered_map<std::string, uint64_t> file_keys_;        // a PNG's content, by file
 };
 
 // Whether every pixel of an ARGB8888 surface is fully opaque.

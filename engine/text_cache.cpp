@@ -18,6 +18,13 @@ TextCache::~TextCache() {
     if (e.tex) SDL_DestroyTexture(e.tex);
 }
 
+void TextCache::clear() {
+  for (auto& [key, e] : entries_)
+    if (e.tex) SDL_DestroyTexture(e.tex);
+  entries_.clear();
+  bytes_ = 0;
+}
+
 TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made) {
   const std::string own = made ? std::string() : style.key();
   const std::string& key = made ? *made : own;

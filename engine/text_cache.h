@@ -45,6 +45,8 @@ class TextCache {
   // while texts that change as the game runs (a clock, a battle log) would fill it for nothing.
   void stop_keeping() { store_ = nullptr; }
   size_t size() const { return entries_.size(); }
+  // Lets go of every text drawn (the faces changed).
+  void clear();
 
  private:
   void draw(Entry& e, const TextStyle& style);

@@ -9,14 +9,20 @@ namespace lv {
 
 namespace {
 
-// Where Debian and other systems keep the two faces.
+// Where Debian and other systems keep the two faces; in a browser, where the page puts them.
 const char* const kMainCandidates[] = {
+#ifdef __EMSCRIPTEN__
+    "/fonts/wqy-microhei.ttc",
+#endif
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
     "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
     "/usr/share/fonts/wenquanyi/wqy-microhei/wqy-microhei.ttc",
     "/usr/local/share/fonts/wqy-microhei.ttc",
 };
 const char* const kFallbackCandidates[] = {
+#ifdef __EMSCRIPTEN__
+    "/fonts/DejaVuSans.ttf",
+#endif
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
@@ -54,13 +60,7 @@ bool FontSet::open(std::string& err) {
   err.clear();
   main_path_ = first_existing(kMainCandidates);
   fallback_path_ = first_existing(kFallbackCandidates);
-  identity_.clear();
-  for (const std::string* f : {&main_path_, &fallback_path_}) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(*f, ec);
-    const auto when = std::filesystem::last_write_time(*f, ec).time_since_epoch().count();
-    identity_ += *f + ":" + std::to_string(size) + ":" + std::to_string(when) + ";";
-  }
+  make_identity();
   if (!main_path_.empty()) main_ = TTF_OpenFontIndex(main_path_.c_str(), kProbePx, 0);
   if (!fallback_path_.empty()) fallback_ = TTF_OpenFont(fallback_path_.c_str(), kProbePx);
   if (!main_)
@@ -70,6 +70,39 @@ bool FontSet::open(std::string& err) {
     err += "the font DejaVu Sans (DejaVuSans.ttf) is missing or unreadable; install fonts-dejavu-core";
   }
   return usable();
+}
+
+void FontSet::make_identity() {
+  identity_.clear();
+  for (const std::string* f : {&main_path_, &fallback_path_}) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*f, ec);
+    const auto when = static_cast<long long>(std::filesystem::last_write_time(*f, ec).time_since_epoch().count());
+    identity_ += *f + ":" + std::to_string(size) + ":" + std::to_string(when) + ";";
+  }
+}
+
+bool FontSet::use_main(const std::string& path, std::string& err) {
+  TTF_Font* probe = ttf_started_ ? TTF_OpenFontIndex(path.c_str(), kProbePx, 0) : nullptr;
+  if (!probe) {
+    err = ttf_started_ ? TTF_GetError() : "the font renderer is not started";
+    return false;
+  }
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (std::get<0>(it->first) == static_cast<int>(Face::Main)) {
+      if (it->second) TTF_CloseFont(it->second);
+      it = fonts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (main_) TTF_CloseFont(main_);
+  main_ = probe;
+  main_path_ = path;
+  face_of_.clear();
+  advances_.clear();
+  make_identity();
+  return true;
 }
 
 Face FontSet::face_for(uint32_t cp) {

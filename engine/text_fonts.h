@@ -26,6 +26,9 @@ class FontSet {
   // when one face is enough to go on with.
   bool open(std::string& err);
   bool usable() const { return main_ || fallback_; }
+  // Takes the font file at `path` as the main face from now on (a fuller copy of it, say).
+  // False with `err`, and the faces as they were, when it cannot be opened.
+  bool use_main(const std::string& path, std::string& err);
 
   // The face that has a glyph for `cp`: the main face when it has one, else the fallback when it
   // has one, else the main face (which then draws its missing-glyph box).
@@ -42,6 +45,8 @@ class FontSet {
   const std::string& fallback_path() const { return fallback_path_; }
 
  private:
+  void make_identity();
+
   std::string main_path_, fallback_path_, identity_;
   TTF_Font* main_ = nullptr;      // probes at a fixed size, for glyph coverage
   TTF_Font* fallback_ = nullptr;

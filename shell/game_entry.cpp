@@ -2,12 +2,26 @@
 
 #include "battle/battle.h"
 #include "battle/beisu.h"
+#include "services/desktop/desktop_ad.h"
+#include "services/desktop/desktop_age.h"
 #include "shell/effect_behaviours.h"
 #include "shell/zhuye.h"
 
 namespace game {
 
 void register_behaviours(lv::BehaviourRegistry& registry) { register_effect_behaviours(registry); }
+
+Services stand_in_services(lv::Host& host, bool threads) {
+  const nlohmann::json settings = services::settings_document(host.files());
+  auto ad = services::desktop::read_ad_settings(settings);
+  if (!threads) ad.other_thread = false;
+  return {
+      .ad = services::desktop::rewarded_video(host, ad),
+      .age = std::make_shared<services::desktop::DesktopAgeVerification>(
+          host, services::desktop::read_age_settings(settings)),
+      .settings = services::read_settings(settings),
+  };
+}
 
 std::shared_ptr<zhuye> start(lv::Host& host, Services services) {
   auto z = std::make_shared<zhuye>(host);

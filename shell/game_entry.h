@@ -21,6 +21,10 @@ struct Services {
 };
 
 void register_behaviours(lv::BehaviourRegistry& registry);
+// The desktop's stand-ins for the phone's advertising and verification services, set up from
+// settings.json. With `threads` false every callback comes on the main thread (a browser has no
+// other), whatever the settings ask.
+Services stand_in_services(lv::Host& host, bool threads = true);
 // Creates the controller, registers its per-tick work with the host, runs start-up.
 std::shared_ptr<zhuye> start(lv::Host& host, Services services = {});
 
