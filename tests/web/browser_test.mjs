@@ -212,10 +212,9 @@ try {
     if (node.texts.includes('进入战斗')) break;
     await tap('list_button_ditu 0');
   }
-  await tap('list_button_ditu 0');
-  await tap('list_button_juese_xz 0');
+  await tap('list_button_ditu 0');  // the battle node: the lineup, with the starter in it
   await tap('button 22');
-  step('map 0: items collected, the starter placed, the fight begun');
+  step('map 0: items collected, the fight begun');
   if (measuring) {
     await throttle(4);
     const ft = await frameTimes(4000);
