@@ -7,6 +7,7 @@
 #include "core/json_save_load_module.h"
 #include "engine/format.h"
 #include "engine/log.h"
+#include "engine/web_page.h"
 #include "shell/zhuye.h"
 
 namespace {
@@ -120,22 +121,29 @@ void zhuye::daochu_cundang() {
 }
 
 void zhuye::daoru_cundang() {
+  // The file is checked whole, then the player is asked to confirm.
+  auto check = [this] {
+    lv::FileStore* fs = JsonSaveLoadModule::store();
+    if (!fs || !fs->exists(beifen::kExportFile)) {
+      text_dis_f("没有找到" + std::string(beifen::kExportFile));
+      return;
+    }
+    std::string why;
+    std::optional<std::string> text_in = fs->read(beifen::kExportFile, &why, 8 * lv::json::kMaxBytes);
+    beifen_daiding = text_in ? beifen::read_bundle(*text_in, table_sizes(), why) : std::nullopt;
+    if (!beifen_daiding) {
+      lv::log::warn("import of " + fs->path(beifen::kExportFile) + " refused: " + why);
+      text_dis_f("导入的存档已损坏,没有改变任何进度");
+      return;
+    }
+    set_text(text(slot::txt::backup_confirm_message), 0,
+             "导入世界时间" + beifen::world_time_text(beifen_daiding->tima_data.time) + "的存档?\n当前进度会被替换。");
+    panel_dis(button(slot::but::backup_confirm_panel), 1);
+  };
+  // In a browser the player picks the file first, and the page puts it where it is read.
   lv::FileStore* fs = JsonSaveLoadModule::store();
-  if (!fs || !fs->exists(beifen::kExportFile)) {
-    text_dis_f("没有找到" + std::string(beifen::kExportFile));
-    return;
-  }
-  std::string why;
-  std::optional<std::string> text_in = fs->read(beifen::kExportFile, &why, 8 * lv::json::kMaxBytes);
-  beifen_daiding = text_in ? beifen::read_bundle(*text_in, table_sizes(), why) : std::nullopt;
-  if (!beifen_daiding) {
-    lv::log::warn("import of " + fs->path(beifen::kExportFile) + " refused: " + why);
-    text_dis_f("导入的存档已损坏,没有改变任何进度");
-    return;
-  }
-  set_text(text(slot::txt::backup_confirm_message), 0,
-           "导入世界时间" + beifen::world_time_text(beifen_daiding->tima_data.time) + "的存档?\n当前进度会被替换。");
-  panel_dis(button(slot::but::backup_confirm_panel), 1);
+  if (fs && lv::page::choose_file(fs->path(beifen::kExportFile), check)) return;
+  check();
 }
 
 void zhuye::beifen_queren() {

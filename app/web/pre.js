@@ -77,6 +77,17 @@ Module['lumivarPersist'] = function (paths) {
   });
 };
 
+// Input wakes the game from its idle pace before SDL's own handlers queue the event.
+(function () {
+  if (typeof window === 'undefined') return;
+  var wake = function () {
+    if (Module['lumivarRunning'] && Module['_lumivar_wake']) Module['_lumivar_wake']();
+  };
+  ['pointerdown', 'touchstart', 'mousedown', 'keydown', 'wheel'].forEach(function (type) {
+    window.addEventListener(type, wake, { capture: true, passive: true });
+  });
+})();
+
 // The page hidden or left: the game keeps what it must, as a phone's app does going to the
 // background; shown again, it comes back to the foreground.
 (function () {

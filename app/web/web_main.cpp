@@ -28,13 +28,44 @@ struct Page {
   std::unique_ptr<lv::Host> host;
   std::shared_ptr<zhuye> game;
   std::unique_ptr<lv::BrowserSaves> saves;
-  bool choosing = false;  // a file is asked of the player for the import
 };
 Page* page = nullptr;  // never freed: the page ends the program, main does not
 
+// While nothing moves the game is stepped ten times a second instead of at every frame the
+// browser shows: the clock and the idle game still run (their ticks are caught up), a change such
+// as the clock's still shows within a tenth of a second, and the page's main thread stays nearly
+// idle. Two changing steps in a row (something moving), or any touch, key or wheel on the page
+// (app/web/pre.js calls lumivar_wake), bring back every frame at once.
+constexpr int kIdleAfterSteps = 30;  // half a second of frames that showed nothing
+constexpr int kIdleStepMs = 100;
+int quiet_steps = 0;   // at every frame: steps in a row that showed nothing
+int moving_steps = 0;  // idle: steps in a row that showed a change
+bool idle = false;
+
+void set_idle(bool on) {
+  if (on == idle) return;
+  idle = on;
+  quiet_steps = moving_steps = 0;
+  if (on) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kIdleStepMs);
+  else emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 void frame(void*) {
-  page->host->step();
+  const bool shown = page->host->step();
   page->saves->persist();
+  if (page->host->quitting()) {
+    // The game's own quit: everything is saved; the page says so and offers a new start.
+    emscripten_cancel_main_loop();
+    lv::page::quit();
+    return;
+  }
+  if (!idle) {
+    quiet_steps = shown ? 0 : quiet_steps + 1;
+    if (quiet_steps >= kIdleAfterSteps) set_idle(true);
+  } else {
+    moving_steps = shown ? moving_steps + 1 : 0;
+    if (moving_steps >= 2) set_idle(false);
+  }
 }
 
 // The canvas element's size in the page's units (CSS pixels).
@@ -49,6 +80,12 @@ void canvas_size(int& w, int& h) {
 }  // namespace
 
 extern "C" {
+
+// A touch, a key or the wheel on the page: back to every frame before the event is handled.
+EMSCRIPTEN_KEEPALIVE void lumivar_wake() {
+  quiet_steps = 0;
+  set_idle(false);
+}
 
 // The player's Back (the browser's, through the page's history): as Esc, closes the topmost panel.
 EMSCRIPTEN_KEEPALIVE void lumivar_back() {
@@ -84,18 +121,12 @@ EMSCRIPTEN_KEEPALIVE void lumivar_resize(int w, int h) {
   if (page) page->host->resize_window(w, h);
 }
 
-// The file the game asked for (lumivar.choose_file) is in place (1) or the player gave none (0).
-EMSCRIPTEN_KEEPALIVE void lumivar_file_chosen(int ok) {
-  if (!page || !page->choosing) return;
-  page->choosing = false;
-  if (ok) page->game->daoru_cundang();
-}
+// The file the page was asked for (lumivarChooseFile) is in place (1), or none was chosen (0).
+EMSCRIPTEN_KEEPALIVE void lumivar_file_chosen(int ok) { lv::page::file_chosen(ok != 0); }
 
-// Asks the player for a save to import: the page opens its file picker.
+// Asks the player for a save to import, as the game's import button does.
 EMSCRIPTEN_KEEPALIVE void lumivar_import() {
-  if (!page) return;
-  page->choosing = true;
-  lv::page::choose_file(page->host->files().path(beifen::kExportFile));
+  if (page) page->game->daoru_cundang();
 }
 
 // For tests and tools: where a control is, named as a script's click names it ("button 12",

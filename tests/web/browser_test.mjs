@@ -262,29 +262,40 @@ try {
   if (!(await look('list_button_ditu 0')).shown) fail('Back went past the panel');
   step('Back closed the shop; the game stays');
 
-  // ---- Export gives a file.
+  // ---- Export gives a file, and the import takes it back through the file picker.
   await tap('button 111');  // the reset panel
   await waitFor('button 109', (c) => c.shown, 'the reset panel opens');
   const download = page.waitForEvent('download', { timeout: 15000 });
   await tap('button 147');
   const file = await download;
-  const bytes = fs.readFileSync(await file.path());
+  const exported = path.join(path.dirname(figuresFile || desktopShot), 'exported.json');
+  await file.saveAs(exported);
   let bundle = null;
   try {
-    bundle = JSON.parse(bytes.toString('utf8'));
+    bundle = JSON.parse(fs.readFileSync(exported, 'utf8'));
   } catch {}
   if (!bundle) fail(`the export ${file.suggestedFilename()} is not JSON`);
-  step(`export gave ${file.suggestedFilename()} (${bytes.length} bytes)`);
+  step(`export gave ${file.suggestedFilename()} (${fs.statSync(exported).size} bytes)`);
+  const chooser = page.waitForEvent('filechooser', { timeout: 15000 });
+  await tap('button 148');
+  await (await chooser).setFiles(exported);
+  await waitFor('button 145', (c) => c.shown, 'the import asks to confirm', 10000);
+  step('import: the picked file was checked and the game asks to confirm');
+  await page.goBack();
+  await waitFor('button 145', (c) => !c.shown, 'Back closes the confirmation', 5000);
   await page.goBack();
   await waitFor('button 109', (c) => !c.shown, 'Back closes the reset panel', 5000);
 
   // ---- Offline: the service worker keeps the build, so a reload with no network plays.
-  const worker = await page.evaluate(() => Boolean(navigator.serviceWorker && navigator.serviceWorker.controller));
-  if (!worker && process.env.LUMIVAR_WEB_OFFLINE === '1') fail('no service worker controls the page');
-  if (worker) {
+  const offline = process.env.LUMIVAR_WEB_OFFLINE === '1';
+  if (offline) {
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller ||
+                                     window.Module && Module.lumivarOffline, null, { timeout: 60000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
     await savesSettled();
     await context.setOffline(true);
     await load('reload');
+    if (!(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)))) fail('no service worker controls the page');
     await waitFor('list_button_ditu 0', (c) => c.shown, 'the map shows offline');
     await tap('button 103');
     await waitFor('button 102', (c) => c.shown, 'the shop opens offline');
