@@ -9,6 +9,7 @@
 #include "core/json_save_load_module.h"
 #include "core/record_rules.h"
 #include "shell/zhuye.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void zhuye::ditu_click(int32_t sz, int32_t dian) {
     if (saodang) {
       x.battle = -1;
     } else {
-      globe::bat_style = "ditu";
+      dangqian_zhandou().bat_style = "ditu";
       shangzhen_dis();
     }
   }

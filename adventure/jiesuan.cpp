@@ -4,6 +4,7 @@
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "shell/zhuye.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void zhuye::ditu_shengyu_dis() {
 void zhuye::jiesuan(int32_t sz) {
   if (auto* t = text(slot::txt::result_word)) t->text = sz != 0 ? "胜利" : "失败";
   panel_text_dis(text(slot::txt::result_map_left), 0);
-  if (sz != 0 && globe::bat_style == "ditu") {
+  if (sz != 0 && dangqian_zhandou().bat_style == "ditu") {
     // The node the fight was started from: a sweep running meanwhile may have moved the current
     // map or the last tapped position, and must not cost the player a different node.
     const int32_t m = zhandou_ditu >= 0 ? zhandou_ditu : data.ditu_in;
@@ -76,9 +77,9 @@ void zhuye::jiesuan(int32_t sz) {
   } else if (sz == 0) {
     if (auto* t = text(slot::txt::result_message)) t->text = "很遗憾,请提升自己.";
   }
-  panel_image_dis(globe::bat_image ? globe::bat_image : image(slot::img::battle_screen), 0);
+  panel_image_dis(zhandou_kongjian().bat_image ? zhandou_kongjian().bat_image : image(slot::img::battle_screen), 0);
   panel_dis(button(slot::but::lineup_panel), 0);
   panel_dis(button(slot::but::result_panel), 1);
-  tian_hang(*this, globe::list_players, slot::img::result_row_player, true);
-  tian_hang(*this, globe::list_enemys, slot::img::result_row_enemy, false);
+  tian_hang(*this, dangqian_zhandou().list_players, slot::img::result_row_player, true);
+  tian_hang(*this, dangqian_zhandou().list_enemys, slot::img::result_row_enemy, false);
 }

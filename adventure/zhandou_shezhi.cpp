@@ -11,9 +11,10 @@
 #include "battle/shuxing_obj.h"
 #include "battle/zhenying.h"
 #include "catalogue/globe.h"
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
 #include "shell/slots.h"
 #include "shell/zhuye.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ constexpr int kMingpai = 2;  // image child of a unit view: the plate behind the
 // Battle slot s shows combatant u afresh: portrait, name on its side's plate, full hp and its
 // energy, no badges, at home, and no longer fading out if it fell in the last battle.
 void zhanwei(zhuye& z, int32_t s, const shuxing_obj& u) {
-  if (s < 0 || s >= static_cast<int32_t>(globe::list_battle_player.size())) return;
-  lv::Control* v = globe::list_battle_player[s];
+  const auto& views = zhandou_kongjian().list_battle_player;
+  if (s < 0 || s >= static_cast<int32_t>(views.size())) return;
+  lv::Control* v = views[s];
   if (!v) return;
   zhuye::set_picture(v, 1, "juese/" + std::to_string(u.jid));
   const zhenying::Yanse& side = zhenying::of_slot(s);
@@ -43,7 +45,9 @@ void zhanwei(zhuye& z, int32_t s, const shuxing_obj& u) {
 }  // namespace
 
 void zhuye::jinruzhandou() {
-  if (globe::bating) return;  // the battle screen is up; its fight is not restarted
+  zhandou& zd = dangqian_zhandou();
+  const zhandou_shitu& jm = zhandou_kongjian();
+  if (zd.bating) return;  // the battle screen is up; its fight is not restarted
   // The k-th combatant takes battle slot k, so a gap in the lineup never leaves the engine
   // looking for a combatant at a slot nobody stands in; the saved lineup keeps its gaps.
   std::vector<shuxing_obj> players;
@@ -53,32 +57,33 @@ void zhuye::jinruzhandou() {
       if (const juese* j = shangzhen_juese(juese_data->shangzheng[i])) players.push_back(shuxing_jisuan(*j, 0));
     }
   if (players.empty()) {
-    globe::list_players.clear();
-    globe::list_bat_sudu_sz.clear();
+    zd.list_players.clear();
+    zd.list_bat_sudu_sz.clear();
     text_dis_f("至少上阵一个角色啦!");
     return;
   }
-  globe::list_enemys.clear();
-  if (globe::bat_style == "ditu") ditu_bat_chushihua();
+  zd.list_enemys.clear();
+  if (zd.bat_style == "ditu") ditu_bat_chushihua();
 
-  kaizhan(std::move(players), std::move(globe::list_enemys));
+  kaizhan(std::move(players), std::move(zd.list_enemys));
 
-  for (lv::Control* v : globe::list_battle_player) panel_dis(v, 0);
-  for (const auto* side : {&globe::list_players, &globe::list_enemys})
+  for (lv::Control* v : jm.list_battle_player) panel_dis(v, 0);
+  for (const auto* side : {&zd.list_players, &zd.list_enemys})
     for (const shuxing_obj& u : *side) zhanwei(*this, u.wid, u);
   zhandou_ditu = data.ditu_in;
   zhandou_jiedian = ditu_xq_int;
-  panel_image_dis(globe::bat_image ? globe::bat_image : image(slot::img::battle_screen), 1);
+  panel_image_dis(jm.bat_image ? jm.bat_image : image(slot::img::battle_screen), 1);
 }
 
 void zhuye::ditu_bat_chushihua() {
-  globe::list_enemys.clear();
+  auto& enemys = dangqian_zhandou().list_enemys;
+  enemys.clear();
   const ditu* d = dangqian_ditu();
   if (!d) return;
   const int32_t V = d->level;
   const auto& row = globe::bat_jid_sz[std::clamp<int32_t>(data.ditu_in, 0, globe::bat_jid_sz.size() - 1)];
   for (int32_t i = 0; i < std::min(V, 6); ++i) {
     const juese tmp{.level = V, .xingxing = leveltoxingxing(V), .jid = row[i], .id = 0, .juexing = 0};
-    globe::list_enemys.push_back(shuxing_jisuan(tmp, 1));
+    enemys.push_back(shuxing_jisuan(tmp, 1));
   }
 }

@@ -5,16 +5,17 @@
 
 #include "battle/battle.h"
 #include "catalogue/globe.h"
+#include "battle/zhandou.h"
 
 void battle::akt_pg(int32_t sid, const std::vector<int32_t>& e_sz, int32_t /*wid: A's slot*/) {
   shuxing_obj& A = (*subject_sz)[sid];
   rizhi_str += zhenying_mingzi(A) + "发起了普攻,";
 
-  const bool all = (A.jid == 5 && globe::huihe_int == 1) || A.jid == 12 || A.jid == 14;
+  const bool all = (A.jid == 5 && zd.huihe_int == 1) || A.jid == 12 || A.jid == 14;
   const size_t n = all ? e_sz.size() : std::min<size_t>(1, e_sz.size());
   for (size_t k = 0; k < n; ++k) daji(A, (*target_sz)[e_sz[k]], 0, 0);
 
-  if (!globe::zhuiji) {
+  if (!zd.zhuiji) {
     A.nl = std::min(A.nl + canshu::energy_attacking, canshu::energy_full);
     nengliang_dis(A);
   }
@@ -29,7 +30,7 @@ int32_t battle::daji(shuxing_obj& A, shuxing_obj& T, float add_sh, int32_t sty) 
   shouji(T);
   xueliang_dis(T);
   // A pursuit feeds nobody's energy; a skill is never a pursuit.
-  if (sty == 1 || !globe::zhuiji) {
+  if (sty == 1 || !zd.zhuiji) {
     T.nl = std::min(T.nl + canshu::energy_hit, canshu::energy_full);
     nengliang_dis(T);
   }

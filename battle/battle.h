@@ -1,11 +1,11 @@
 #pragma once
-// The battle controller: plays the current battle held in globe one action at a time on the
+// The battle controller: plays the current battle (battle/zhandou.h) one action at a time on the
 // fixed tick, and does nothing while no battle runs. There is one for the life of the game; it is
 // attached to the battle screen, or driven headless by calling FixedUpdate.
 //
-// A battle starts through kaizhan (battle/kaizhan.h), which fills globe.list_players /
+// A battle starts through kaizhan (battle/kaizhan.h), which fills the battle's list_players /
 // list_enemys (list position = slot, or slot - 6 for enemies), the turn order, round 1 and its
-// log, and raises globe.bating. The result comes back in globe.jiesuan.
+// log, and raises its bating. The result comes back in globe.jiesuan, for the controller's tick.
 
 #include <cstdint>
 #include <memory>
@@ -14,25 +14,27 @@
 
 #include "battle/canshu.h"
 #include "battle/shuxing_obj.h"
+#include "battle/zhandou.h"
 #include "engine/control.h"
 #include "engine/random.h"
 
 class battle : public lv::Behaviour {
  public:
-  explicit battle(lv::Random& rng) : rng(rng) {}
+  explicit battle(lv::Random& rng, zhandou& zd = dangqian_zhandou()) : rng(rng), zd(zd) {}
 
   // ---- Fields; they live from battle to battle ------------------------------------------
   std::string zt = "chushihua";  // "chushihua" choose the actor, "start" lunge, "attact" hit plays out
   int32_t js = 0;                // ticks within the current state
   std::string rizhi_str;         // log text of the action in progress
-  // The actor's side and the other side for the current action: globe.list_players or
-  // globe.list_enemys (never null; an empty list until the first action).
+  // The actor's side and the other side for the current action: zd.list_players or
+  // zd.list_enemys (never null; an empty list until the first action).
   std::vector<shuxing_obj>* subject_sz = &kong_sz;
   std::vector<shuxing_obj>* target_sz = &kong_sz;
   int32_t geqian = 0;  // ticks the whole machine still waits
   int32_t pps = 0;     // next floating text of the ring
 
   lv::Random& rng;
+  zhandou& zd;  // the battle it plays
 
   // ---- Turn loop ---------------------------------------------------------------------------
   // One step of the battle, the whole of what one fixed tick does. A faster battle calls it
@@ -79,7 +81,7 @@ class battle : public lv::Behaviour {
   // Float to int toward zero; NaN gives 0 and values beyond int32 saturate.
   static int32_t jieduan(float v);
   static lv::Control* danwei_view(int32_t wid);     // the view of a battle slot, or null
-  static shuxing_obj* danwei(int32_t wid);          // the unit of a battle slot, or null
+  shuxing_obj* danwei(int32_t wid) const;           // the unit of a battle slot, or null
   static std::string mingzi(const shuxing_obj& u);  // hero name, "" for an unknown hero
   static std::string zhenying_mingzi(const shuxing_obj& u);  // the name in its side's log colour
   void xueliang_dis(const shuxing_obj& u);  // hp bar
@@ -99,9 +101,9 @@ class battle : public lv::Behaviour {
   std::unique_ptr<lv::Behaviour> clone() const override { return std::make_unique<battle>(*this); }
 
  private:
-  // Whether the battle in globe can be played without reading outside a list; logs why not.
+  // Whether the battle in zd can be played without reading outside a list; logs why not.
   bool jiancha() const;
-  void jujue();  // refuses the battle in globe: logged, ended as a loss, pursuits dropped
+  void jujue();  // refuses the battle in zd: logged, ended as a loss, pursuits dropped
   void zhunbei_xingdong();  // "chushihua"
   void tuijin();            // "start"
   void jieshu();            // "attact"

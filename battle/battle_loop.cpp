@@ -7,6 +7,7 @@
 #include "battle/battle.h"
 #include "catalogue/globe.h"
 #include "engine/log.h"
+#include "battle/zhandou.h"
 
 std::vector<shuxing_obj> battle::kong_sz;
 
@@ -30,8 +31,8 @@ bool battle::jiancha() const {
     lv::log::error("battle refused: " + why);
     return false;
   };
-  const auto& players = globe::list_players;
-  const auto& enemys = globe::list_enemys;
+  const auto& players = zd.list_players;
+  const auto& enemys = zd.list_enemys;
   if (players.empty() || enemys.empty()) return fail("a side has no unit");
   if (players.size() > 6 || enemys.size() > 6) return fail("a side has more than six units");
   for (size_t i = 0; i < players.size(); ++i)
@@ -40,29 +41,29 @@ bool battle::jiancha() const {
   for (size_t i = 0; i < enemys.size(); ++i)
     if (enemys[i].wid != static_cast<int32_t>(i) + 6)
       return fail("enemy " + std::to_string(i) + " stands in slot " + std::to_string(enemys[i].wid));
-  const auto& order = globe::list_bat_sudu_sz;
+  const auto& order = zd.list_bat_sudu_sz;
   if (order.empty()) return fail("the turn order is empty");
   for (const bat_sudu& b : order)
     if (!danwei(b.wid)) return fail("the turn order names slot " + std::to_string(b.wid) + ", which holds no unit");
-  if (globe::bat_id < 0 || globe::bat_id >= static_cast<int32_t>(order.size()))
-    return fail("the turn pointer " + std::to_string(globe::bat_id) + " is outside the turn order");
-  if (globe::zhuiji && globe::zhuiji_id_sz.empty()) return fail("a pursuit is under way with nobody queued for it");
-  for (int32_t w : globe::zhuiji_id_sz)
+  if (zd.bat_id < 0 || zd.bat_id >= static_cast<int32_t>(order.size()))
+    return fail("the turn pointer " + std::to_string(zd.bat_id) + " is outside the turn order");
+  if (zd.zhuiji && zd.zhuiji_id_sz.empty()) return fail("a pursuit is under way with nobody queued for it");
+  for (int32_t w : zd.zhuiji_id_sz)
     if (!danwei(w)) return fail("a pursuit is queued for slot " + std::to_string(w) + ", which holds no unit");
   return true;
 }
 
 void battle::jujue() {
-  globe::bating = false;
+  zd.bating = false;
   globe::jiesuan = 0;
-  globe::zhuiji = false;
-  globe::zhuiji_id_sz.clear();
+  zd.zhuiji = false;
+  zd.zhuiji_id_sz.clear();
   zt = "chushihua";
   js = 0;
 }
 
 void battle::FixedUpdate() {
-  if (!globe::bating) return;
+  if (!zd.bating) return;
   if (!jiancha()) {
     jujue();
     return;
@@ -77,22 +78,22 @@ void battle::FixedUpdate() {
 }
 
 void battle::zhunbei_xingdong() {
-  const int32_t wid = globe::zhuiji ? globe::zhuiji_id_sz.front()
-                                    : globe::list_bat_sudu_sz[globe::bat_id].wid;
+  const int32_t wid = zd.zhuiji ? zd.zhuiji_id_sz.front()
+                                    : zd.list_bat_sudu_sz[zd.bat_id].wid;
   if (wid >= 6) {
-    subject_sz = &globe::list_enemys;
-    target_sz = &globe::list_players;
+    subject_sz = &zd.list_enemys;
+    target_sz = &zd.list_players;
   } else {
-    subject_sz = &globe::list_players;
-    target_sz = &globe::list_enemys;
+    subject_sz = &zd.list_players;
+    target_sz = &zd.list_enemys;
   }
   zt = "start";
   js = 0;
 }
 
 void battle::tuijin() {
-  const int32_t wid = globe::zhuiji ? globe::zhuiji_id_sz.front()
-                                    : globe::list_bat_sudu_sz[globe::bat_id].wid;
+  const int32_t wid = zd.zhuiji ? zd.zhuiji_id_sz.front()
+                                    : zd.list_bat_sudu_sz[zd.bat_id].wid;
   lv::Control* view = danwei_view(wid);
   ++js;
   if (view) view->pos = {view->pos.x + (wid <= 5 ? lunge_step : -lunge_step), view->pos.y, 0};
@@ -109,17 +110,17 @@ void battle::tuijin() {
   shuxing_obj& actor = (*subject_sz)[sid];
 
   // An ally's attack may call hero 7 in; the chance follows the attacker's stars.
-  if (actor.jid != pursuer && !globe::zhuiji) {
+  if (actor.jid != pursuer && !zd.zhuiji) {
     for (const shuxing_obj& u : *subject_sz) {
       if (u.hp > 0 && u.jid == pursuer) {
-        if (roll() <= pursuit_chance[xing_tier(actor.xingxing)]) globe::zhuiji_id_sz.push_back(u.wid);
+        if (roll() <= pursuit_chance[xing_tier(actor.xingxing)]) zd.zhuiji_id_sz.push_back(u.wid);
         break;
       }
     }
   }
 
   if (e_sz.empty()) return;
-  if (actor.nl >= energy_full && !globe::zhuiji)
+  if (actor.nl >= energy_full && !zd.zhuiji)
     jineng_atk(sid, e_sz, wid);
   else
     akt_pg(sid, e_sz, wid);
@@ -129,49 +130,49 @@ void battle::jieshu() {
   ++js;
   if (js < hit_ticks) return;
 
-  const bool players_up = any_alive(globe::list_players);
-  const bool enemys_up = any_alive(globe::list_enemys);
-  const bool out_of_rounds = globe::huihe_int > max_rounds;
+  const bool players_up = any_alive(zd.list_players);
+  const bool enemys_up = any_alive(zd.list_enemys);
+  const bool out_of_rounds = zd.huihe_int > max_rounds;
   if (out_of_rounds && players_up && enemys_up) {
     rizhi_str += "回合数已达上限,战斗失败.\n";
     rizhi_shuaxin();
   }
   if (!players_up || !enemys_up || out_of_rounds) {
-    globe::bating = false;
+    zd.bating = false;
     globe::jiesuan = players_up && !enemys_up ? 1 : 0;
-    globe::zhuiji = false;
-    globe::zhuiji_id_sz.clear();
+    zd.zhuiji = false;
+    zd.zhuiji_id_sz.clear();
   }
 
-  if (globe::zhuiji) {
-    globe::zhuiji_id_sz.erase(globe::zhuiji_id_sz.begin());
-    globe::zhuiji = false;
+  if (zd.zhuiji) {
+    zd.zhuiji_id_sz.erase(zd.zhuiji_id_sz.begin());
+    zd.zhuiji = false;
   }
   // A pursuer that fell since it was queued (its own plague) has nothing left to strike with.
-  while (!globe::zhuiji_id_sz.empty()) {
-    const shuxing_obj* u = danwei(globe::zhuiji_id_sz.front());
+  while (!zd.zhuiji_id_sz.empty()) {
+    const shuxing_obj* u = danwei(zd.zhuiji_id_sz.front());
     if (u && u->hp > 0) break;
-    globe::zhuiji_id_sz.erase(globe::zhuiji_id_sz.begin());
+    zd.zhuiji_id_sz.erase(zd.zhuiji_id_sz.begin());
   }
   zt = "chushihua";
   js = 0;
-  if (!globe::zhuiji_id_sz.empty()) {
-    globe::zhuiji = true;
+  if (!zd.zhuiji_id_sz.empty()) {
+    zd.zhuiji = true;
     return;
   }
   xia_yige();
 }
 
 void battle::xia_yige() {
-  const int32_t n = static_cast<int32_t>(globe::list_bat_sudu_sz.size());
+  const int32_t n = static_cast<int32_t>(zd.list_bat_sudu_sz.size());
   int32_t dead_run = 0;  // consecutive entries passed over because their unit is down
   // Controls run out as they are counted, so the search always ends; the cap guards hostile state.
   for (int32_t guard = 0; guard < 100000; ++guard) {
-    if (++globe::bat_id >= n) {
-      globe::bat_id = 0;
+    if (++zd.bat_id >= n) {
+      zd.bat_id = 0;
       xin_huihe();
     }
-    shuxing_obj* u = danwei(globe::list_bat_sudu_sz[globe::bat_id].wid);
+    shuxing_obj* u = danwei(zd.list_bat_sudu_sz[zd.bat_id].wid);
     if (!u || u->hp <= 0) {
       if (++dead_run >= n) return;
       continue;
@@ -196,15 +197,15 @@ void battle::xia_yige() {
 }
 
 void battle::xin_huihe() {
-  ++globe::huihe_int;
+  ++zd.huihe_int;
   geqian = round_pause;
-  if (globe::huihe_txt) globe::huihe_txt->set_text("第" + std::to_string(globe::huihe_int) + "回合");
-  rizhi_str += "[第" + std::to_string(globe::huihe_int) + "回合]\n";
+  if (zhandou_kongjian().huihe_txt) zhandou_kongjian().huihe_txt->set_text("第" + std::to_string(zd.huihe_int) + "回合");
+  rizhi_str += "[第" + std::to_string(zd.huihe_int) + "回合]\n";
   rizhi_shuaxin();
   add_huihe();
 }
 
 void battle::add_huihe() {
-  zhuangtai_delet(globe::list_players);
-  zhuangtai_delet(globe::list_enemys);
+  zhuangtai_delet(zd.list_players);
+  zhuangtai_delet(zd.list_enemys);
 }

@@ -7,7 +7,8 @@
 #include "battle/battle.h"
 #include "battle/zhenying.h"
 #include "catalogue/globe.h"
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ void set_fill(lv::Control* view, int32_t image, float v) {
 }  // namespace
 
 lv::Control* battle::danwei_view(int32_t wid) {
-  const auto& v = globe::list_battle_player;
+  const auto& v = zhandou_kongjian().list_battle_player;
   return wid >= 0 && wid < static_cast<int32_t>(v.size()) ? v[wid] : nullptr;
 }
 
-shuxing_obj* battle::danwei(int32_t wid) {
-  auto& side = wid < 6 ? globe::list_players : globe::list_enemys;
+shuxing_obj* battle::danwei(int32_t wid) const {
+  auto& side = wid < 6 ? zd.list_players : zd.list_enemys;
   const int32_t i = wid < 6 ? wid : wid - 6;
   return wid >= 0 && i < static_cast<int32_t>(side.size()) ? &side[i] : nullptr;
 }
@@ -80,7 +81,7 @@ void battle::xiaoshi(const shuxing_obj& u) {
 }
 
 void battle::jineng_name_dis(const std::string& name) {
-  lv::Control* banner = globe::jineng_name;
+  lv::Control* banner = zhandou_kongjian().jineng_name;
   if (!banner) return;
   banner->set_text(name);
   panel_transform_dis(banner, 1);
@@ -91,17 +92,17 @@ void battle::jineng_name_dis(const std::string& name) {
 }
 
 void battle::rizhi_shuaxin() {
-  auto& log = globe::bat_rizhi_sz;
+  auto& log = zd.bat_rizhi_sz;
   log.push_back(rizhi_str);
   rizhi_str.clear();
   if (log.size() > kLogEntries) log.erase(log.begin());
   std::string all;
   for (const std::string& line : log) all += line;
-  if (globe::rizhi_txt) globe::rizhi_txt->set_text(all);
+  if (zhandou_kongjian().rizhi_txt) zhandou_kongjian().rizhi_txt->set_text(all);
 }
 
 void battle::text_pp(int32_t /*s*/, const std::string& sh, int32_t ls_wid, int32_t sty) {
-  const auto& ring = globe::list_battle_text;
+  const auto& ring = zhandou_kongjian().list_battle_text;
   lv::Control* t = pps >= 0 && pps < static_cast<int32_t>(ring.size()) ? ring[pps] : nullptr;
   pps = pps + 1 >= kRing || pps < 0 ? 0 : pps + 1;
   if (!t) return;

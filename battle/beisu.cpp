@@ -5,7 +5,8 @@
 
 #include "battle/battle.h"
 #include "catalogue/globe.h"
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
+#include "battle/zhandou.h"
 
 namespace beisu {
 
@@ -20,9 +21,9 @@ void xiaoguo(lv::Control* c) {
 }
 
 void xiaoguo_yibu() {
-  for (lv::Control* v : globe::list_battle_player) xiaoguo(v);
-  for (lv::Control* t : globe::list_battle_text) xiaoguo(t);
-  xiaoguo(globe::jineng_name);
+  for (lv::Control* v : zhandou_kongjian().list_battle_player) xiaoguo(v);
+  for (lv::Control* t : zhandou_kongjian().list_battle_text) xiaoguo(t);
+  xiaoguo(zhandou_kongjian().jineng_name);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
-// The current battle's sides and turn order. They are members of globe, but their types belong to
-// the battle, so they are defined here and the catalogue needs no battle header.
+// The one current battle and the battle screen's controls. Both live as long as the process: a
+// battle outlasts the screen that started it, and settlement reads it after it ends.
 
-#include "battle/bat_sudu.h"
-#include "battle/shuxing_obj.h"
-#include "catalogue/globe.h"
+#include "battle/zhandou.h"
 
-std::vector<shuxing_obj> globe::list_players;
-std::vector<shuxing_obj> globe::list_enemys;
-std::vector<bat_sudu> globe::list_bat_sudu_sz;
+zhandou& dangqian_zhandou() {
+  static zhandou z;
+  return z;
+}
+
+zhandou_shitu& zhandou_kongjian() {
+  static zhandou_shitu v;
+  return v;
+}

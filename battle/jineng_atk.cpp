@@ -9,6 +9,7 @@
 #include "battle/mingzhong.h"
 #include "catalogue/globe.h"
 #include "engine/format.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void cleave_first(jineng_shifang& j) {
 void strike_weakest_and_pursue(jineng_shifang& j) {
   j.strike(weakest(j));
   j.log() += j.N + "追加一次普攻,";
-  if (j.b.roll() <= j.p) globe::zhuiji_id_sz.push_back(j.A.wid);
+  if (j.b.roll() <= j.p) j.b.zd.zhuiji_id_sz.push_back(j.A.wid);
 }
 
 void plague_and_poison_all(jineng_shifang& j) {

@@ -7,6 +7,7 @@
 
 #include "battle/mingzhong.h"
 #include "catalogue/globe.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void lull_to_sleep(mingzhong& m) {
 
 // Lowers the hit; the longer the battle, the more.
 void guard_growing_by_round(mingzhong& m) {
-  m.g += round_guard[m.tier()] * static_cast<float>(globe::huihe_int + 1);
+  m.g += round_guard[m.tier()] * static_cast<float>(m.b.zd.huihe_int + 1);
 }
 
 void cleanse_self(mingzhong& m) {
@@ -51,7 +52,7 @@ void cleanse_self(mingzhong& m) {
 }
 
 void opening_strike(mingzhong& m) {
-  if (globe::huihe_int == 1) m.e += opening_bonus[m.tier()];
+  if (m.b.zd.huihe_int == 1) m.e += opening_bonus[m.tier()];
 }
 
 void keen_blade(mingzhong& m) { m.e += blade_bonus[m.tier()]; }
@@ -80,7 +81,7 @@ void volley(mingzhong& m) { m.e += volley_bonus[m.tier()]; }
 
 void guard_and_pursue(mingzhong& m) {
   m.g += lance_guard[m.tier()];
-  if (m.b.roll() <= lance_pursuit[m.tier()]) globe::zhuiji_id_sz.push_back(m.A.wid);
+  if (m.b.roll() <= lance_pursuit[m.tier()]) m.b.zd.zhuiji_id_sz.push_back(m.A.wid);
 }
 
 void guard_and_chance_of_more(mingzhong& m) {

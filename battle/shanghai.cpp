@@ -9,6 +9,7 @@
 #include "battle/mingzhong.h"
 #include "catalogue/globe.h"
 #include "engine/format.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ constexpr void (*kBuzhou[])(mingzhong&) = {
 
 }  // namespace
 
-bool mingzhong::first_rounds() const { return globe::huihe_int <= canshu::first_rounds; }
+bool mingzhong::first_rounds() const { return b.zd.huihe_int <= canshu::first_rounds; }
 
 int32_t battle::jieduan(float v) {
   if (std::isnan(v)) return 0;

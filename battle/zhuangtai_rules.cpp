@@ -5,7 +5,7 @@
 #include "battle/battle.h"
 #include "catalogue/globe.h"
 #include "engine/format.h"
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "battle/battle.h"
 #include "battle/kaizhan.h"
 #include "catalogue/globe.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -29,13 +30,13 @@ void WholeBattleAtMapThirty(benchmark::State& state) {
   int64_t ticks = 0, battles = 0, wins = 0;
   for (auto _ : state) {
     kaizhan(players, enemys);
-    while (globe::bating) {
+    while (dangqian_zhandou().bating) {
       b.FixedUpdate();
       ++ticks;
     }
     ++battles;
     wins += globe::jiesuan == 1;
-    benchmark::DoNotOptimize(globe::list_players.data());
+    benchmark::DoNotOptimize(dangqian_zhandou().list_players.data());
   }
   state.counters["ticks_per_second"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
   state.counters["ticks_per_battle"] = static_cast<double>(ticks) / static_cast<double>(battles);

@@ -12,6 +12,7 @@
 #include "engine/host.h"
 #include "shell/game_entry.h"
 #include "shell/zhuye.h"
+#include "battle/zhandou.h"
 
 namespace fs = std::filesystem;
 
@@ -57,11 +58,11 @@ struct Game {
   }
 
   void begin(bool window, lv::HostOptions opt) {
-    // The hand-offs live in globe, which outlives a game: each run starts with them cleared.
+    // The hand-offs in globe and the current battle outlive a game: each run starts with them cleared.
     globe::time_js = -1;
     globe::jiesuan = -1;
     globe::ad_int = -1;
-    globe::bating = false;
+    dangqian_zhandou().bating = false;
     opt.headless = !window;
     opt.seeded = true;
     opt.seed = 5;
@@ -102,9 +103,9 @@ struct Game {
     }
     j.max_id = 6;
     if (static_cast<int>(z->data.ditu_sz.size()) > kMap) z->data.ditu_in = kMap;
-    globe::bat_style = "ditu";
+    dangqian_zhandou().bat_style = "ditu";
     z->jinruzhandou();
-    if (!globe::bating) throw std::runtime_error("the battle did not start");
+    if (!dangqian_zhandou().bating) throw std::runtime_error("the battle did not start");
   }
 };
 

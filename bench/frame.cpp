@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_game.h"
+#include "battle/zhandou.h"
 #include "engine/log.h"
 #include "engine/script_runner.h"
 
@@ -110,7 +111,7 @@ void BattleFrameSixAgainstSix(benchmark::State& state, bool whole) {
   for (int i = 0; i < 120; ++i) g.host->tick();  // into the fight: bars, badges and floating numbers up
   g.keep_shot("battle");
   frames(state, g, [&] {
-    if (!globe::bating) g.start_battle();  // a battle that ended starts again, on the same screen
+    if (!dangqian_zhandou().bating) g.start_battle();  // a battle that ended starts again, on the same screen
     g.host->tick();
     if (whole) g.host->redraw_all();
     g.draw();
@@ -143,7 +144,7 @@ void BattleFrameInAWindow(benchmark::State& state) {
   int64_t n = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    if (!globe::bating) g.start_battle();
+    if (!dangqian_zhandou().bating) g.start_battle();
     g.host->tick();
     g.host->frame();
     total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -9,6 +9,7 @@
 
 #include "bench_game.h"
 #include "engine/scroll_view.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void ticks(benchmark::State& state, Game& g, bool battle) {
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    if (battle && !globe::bating) g.start_battle();
+    if (battle && !dangqian_zhandou().bating) g.start_battle();
     const auto t0 = std::chrono::steady_clock::now();
     g.host->tick();
     total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();

@@ -1,7 +1,7 @@
 #pragma once
-// The one process-wide holder of shared state: balance tables, catalogues, the current battle
-// and the flags other parts hand to the controller's tick. Everything is static; it is never
-// instantiated. Stat order everywhere: attack, defence, HP, speed.
+// The one process-wide holder of shared state: balance tables, catalogues, and the few flags other
+// parts hand to the controller's tick. The current battle is the battle's own (battle/zhandou.h).
+// Everything is static; it is never instantiated. Stat order everywhere: attack, defence, HP, speed.
 
 #include <array>
 #include <atomic>
@@ -16,9 +16,6 @@
 #include "catalogue/wupin_gouzao.h"
 #include "catalogue/zhuangtai_gouzao.h"
 #include "engine/control.h"
-
-struct shuxing_obj;
-struct bat_sudu;
 
 struct globe {
   globe() = delete;
@@ -36,37 +33,21 @@ struct globe {
   // another thread, hence atomic.
   static std::atomic<int32_t> ad_int;
   static std::string ad_string;  // "shuijing" or "saodang"
-  static int32_t bat_id;         // turn-order position of the acting combatant
   static int32_t time_js;        // -1: the tick counts no time
-  static bool bating;
-  static std::string bat_style;  // "ditu" for a map battle
   static int32_t jiesuan;        // -1 none, 1 win, 0 loss, waiting for settlement
-  static lv::Control* jineng_name;
-  static lv::Control* huihe_txt;
-  static lv::Control* rizhi_txt;
-  static int32_t huihe_int;
-  static std::vector<lv::Control*> list_battle_player;  // battle slots 0-5 lineup, 6-11 enemies
-  static std::vector<shuxing_obj> list_players;
-  static std::vector<shuxing_obj> list_enemys;
-  static std::vector<bat_sudu> list_bat_sudu_sz;  // fastest first
-  static std::vector<lv::Control*> list_battle_text;
   static std::vector<wupin_gouzao> wupin_gouzao_sz;
   static std::vector<juese_gouzao> juese_gouzao_sz;
   static std::vector<ditu_gouzao> ditu_gouzao_sz;
   static std::vector<jineng_gouzao> jineng_gouzao_sz;
   static std::vector<zhuangtai_gouzao> jineng_str_sz;
   static std::vector<chengjiu> list_chengjiu;
-  static std::vector<std::string> bat_rizhi_sz;
   static std::vector<int32_t> list_zt_addsz;       // statuses that run out after some rounds
   static std::vector<int32_t> list_zt_fumian_sz;   // negative statuses
   static std::vector<int32_t> list_zt_kongzhi_sz;  // statuses that cost the bearer its action
-  static std::vector<int32_t> zhuiji_id_sz;        // battle slots owing a follow-up attack
   static std::vector<int32_t> jitan_xz_sz;         // hero record ids picked at the altar
   static std::vector<int32_t> tian_wp_sz;          // item ids of map item nodes
   static std::vector<int32_t> shangpin_sz;         // item ids the shop may offer
   static int32_t nt_max;
-  static bool zhuiji;
-  static lv::Control* bat_image;
   static const std::array<float, 12> zxxx;  // battle slot positions on the battle screen
   static const std::array<float, 12> zyyy;
   static const std::array<std::string, 12> shengxing_miaoshu;  // by star index being left

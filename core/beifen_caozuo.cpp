@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/web_page.h"
 #include "shell/zhuye.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void zhuye::daoru_cundang() {
 void zhuye::beifen_queren() {
   panel_dis(button(slot::but::backup_confirm_panel), 0);
   if (!beifen_daiding) return;
-  if (globe::bating) {
+  if (dangqian_zhandou().bating) {
     text_dis_f("战斗中无法恢复存档");
     return;
   }

@@ -1,6 +1,7 @@
 #include "catalogue/globe.h"
 #include "services/fuwu_bangding.h"
 #include "shell/zhuye.h"
+#include "battle/zhandou.h"
 
 void zhuye::Start() {
   host.keep_screen_awake();
@@ -13,16 +14,16 @@ void zhuye::Start() {
   }
   shiming_fun();
   bangding_anniu();
-  globe::bat_image = image(slot::img::battle_screen);
+  zhandou_kongjian().bat_image = image(slot::img::battle_screen);
   chushihua();
   reload_chishu();
   reload_beisu();
 }
 
 void zhuye::chushihua() {
-  globe::jineng_name = text(slot::txt::battle_banner);
-  globe::huihe_txt = text(slot::txt::battle_round);
-  globe::rizhi_txt = text(slot::txt::battle_log);
+  zhandou_kongjian().jineng_name = text(slot::txt::battle_banner);
+  zhandou_kongjian().huihe_txt = text(slot::txt::battle_round);
+  zhandou_kongjian().rizhi_txt = text(slot::txt::battle_log);
   globe::chushihua_zhuangtai();
   globe::chushihua_wupin();
   globe::chushihua_juese();

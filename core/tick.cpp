@@ -1,7 +1,7 @@
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "engine/log.h"
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
 #include "shell/zhuye.h"
 
 namespace {

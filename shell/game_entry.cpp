@@ -2,9 +2,9 @@
 
 #include "battle/battle.h"
 #include "battle/beisu.h"
+#include "engine/effect_behaviours.h"
 #include "services/desktop/desktop_ad.h"
 #include "services/desktop/desktop_age.h"
-#include "shell/effect_behaviours.h"
 #include "shell/zhuye.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "shell/zhuye.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ const Generated kGenerated[] = {
      .on_entry = [](zhuye& z, int i) { z.ditu_click(i, 0); }},
     {.name = "list_button_zhoahuan", .own = &zhuye::list_button_zhoahuan,
      .button = but::summon_card_template, .container = box::summon_cards, .count = 10},
-    {.name = "list_battle_player", .shared = &globe::list_battle_player,
+    {.name = "list_battle_player", .shared = &zhandou_kongjian().list_battle_player,
      .button = but::battle_unit_template, .container = box::battle_units, .count = 12,
      .setup = [](zhuye&, lv::Control* c, int i) { c->pos = {globe::zxxx[i], globe::zyyy[i], 0}; }},
-    {.name = "list_battle_text", .shared = &globe::list_battle_text,
+    {.name = "list_battle_text", .shared = &zhandou_kongjian().list_battle_text,
      .text = txt::battle_float_template, .container = box::battle_units, .count = 24},
     {.name = "list_button_juese_xz", .own = &zhuye::list_button_juese_xz,
      .button = but::hero_card_template, .container = box::lineup_cards, .count = 40,

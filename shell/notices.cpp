@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
 #include "shell/zhuye.h"
 
 namespace {

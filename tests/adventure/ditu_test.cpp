@@ -3,6 +3,7 @@
 #include "adventure/adventure_rig.h"
 #include "core/record_rules.h"
 #include "core/json_save_load_module.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -307,9 +308,9 @@ TEST(NodeActions, AtTheEmblemCapTheNodePaysReforgeStonesAndTheMapStillEmptiesAnd
 TEST(NodeActions, TheBattleNodeOpensTheLineup) {
   AdventureRig r;
   zhuye& z = *r.game;
-  globe::bat_style.clear();
+  dangqian_zhandou().bat_style.clear();
   z.ditu_click(static_cast<int32_t>(r.current().ditu_xj.size() - 1), 0);
-  EXPECT_EQ(globe::bat_style, "ditu");
+  EXPECT_EQ(dangqian_zhandou().bat_style, "ditu");
   EXPECT_TRUE(shown(z.button(slot::but::lineup_panel)));
   EXPECT_EQ(r.current().ditu_xj.back().battle, 1);  // spent only by a won fight
 }

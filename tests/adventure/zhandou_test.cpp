@@ -6,6 +6,7 @@
 #include "adventure/adventure_rig.h"
 #include "battle/shuxing_obj.h"
 #include "battle/bat_sudu.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ void add_hero(zhuye& z, int32_t jid, int32_t level, int place) {
 
 // Runs the fight button's set-up for a map battle.
 void fight(zhuye& z) {
-  globe::bat_style = "ditu";
-  globe::bating = false;
+  dangqian_zhandou().bat_style = "ditu";
+  dangqian_zhandou().bating = false;
   z.jinruzhandou();
 }
 
@@ -35,25 +36,25 @@ TEST(BattleSetup, OneHeroAgainstTheFirstMap) {
   zhuye& z = *r.game;
   z.juese_data->shangzheng[0] = 0;
   fight(z);
-  ASSERT_EQ(globe::list_players.size(), 1u);
-  ASSERT_EQ(globe::list_enemys.size(), 1u);
-  const shuxing_obj& e = globe::list_enemys[0];
+  ASSERT_EQ(dangqian_zhandou().list_players.size(), 1u);
+  ASSERT_EQ(dangqian_zhandou().list_enemys.size(), 1u);
+  const shuxing_obj& e = dangqian_zhandou().list_enemys[0];
   EXPECT_EQ(e.jid, 0);
   EXPECT_EQ(e.level, 1);
   EXPECT_EQ(e.xingxing, 4);
   EXPECT_EQ(e.wid, 6);
-  EXPECT_EQ(globe::list_bat_sudu_sz.size(), 2u);
-  EXPECT_TRUE(globe::bating);
-  EXPECT_EQ(globe::bat_id, 0);
-  EXPECT_EQ(globe::huihe_int, 1);
-  EXPECT_EQ(globe::bat_rizhi_sz, (std::vector<std::string>{"[第1回合]\n"}));
-  ASSERT_NE(globe::huihe_txt, nullptr);
-  EXPECT_EQ(globe::huihe_txt->text, "第1回合");
+  EXPECT_EQ(dangqian_zhandou().list_bat_sudu_sz.size(), 2u);
+  EXPECT_TRUE(dangqian_zhandou().bating);
+  EXPECT_EQ(dangqian_zhandou().bat_id, 0);
+  EXPECT_EQ(dangqian_zhandou().huihe_int, 1);
+  EXPECT_EQ(dangqian_zhandou().bat_rizhi_sz, (std::vector<std::string>{"[第1回合]\n"}));
+  ASSERT_NE(zhandou_kongjian().huihe_txt, nullptr);
+  EXPECT_EQ(zhandou_kongjian().huihe_txt->text, "第1回合");
   EXPECT_TRUE(shown(z.image(slot::img::battle_screen)));
-  ASSERT_EQ(globe::list_battle_player.size(), 12u);
-  for (int s = 0; s < 12; ++s) EXPECT_EQ(shown(globe::list_battle_player[s]), s == 0 || s == 6) << s;
-  EXPECT_EQ(globe::list_battle_player[6]->image_child(1)->picture, "juese/0");
-  globe::bating = false;
+  ASSERT_EQ(zhandou_kongjian().list_battle_player.size(), 12u);
+  for (int s = 0; s < 12; ++s) EXPECT_EQ(shown(zhandou_kongjian().list_battle_player[s]), s == 0 || s == 6) << s;
+  EXPECT_EQ(zhandou_kongjian().list_battle_player[6]->image_child(1)->picture, "juese/0");
+  dangqian_zhandou().bating = false;
 }
 
 TEST(BattleSetup, EnemiesFollowTheMapsRowAndLevel) {
@@ -70,15 +71,15 @@ TEST(BattleSetup, EnemiesFollowTheMapsRowAndLevel) {
     z.data.ditu_in = c.map;
     fight(z);
     std::vector<int32_t> jids;
-    for (const shuxing_obj& e : globe::list_enemys) {
+    for (const shuxing_obj& e : dangqian_zhandou().list_enemys) {
       jids.push_back(e.jid);
       EXPECT_EQ(e.level, c.level);
       EXPECT_EQ(e.xingxing, zhuye::leveltoxingxing(c.level));
     }
     EXPECT_EQ(jids, c.jids);
-    EXPECT_EQ(globe::list_bat_sudu_sz.size(), 1 + c.jids.size());  // set up again, nothing left over
+    EXPECT_EQ(dangqian_zhandou().list_bat_sudu_sz.size(), 1 + c.jids.size());  // set up again, nothing left over
   }
-  globe::bating = false;
+  dangqian_zhandou().bating = false;
 }
 
 TEST(BattleSetup, AGapInTheLineupIsClosedForTheFightButKeptInTheSave) {
@@ -89,16 +90,16 @@ TEST(BattleSetup, AGapInTheLineupIsClosedForTheFightButKeptInTheSave) {
   z.juese_data->shangzheng[1] = 0;
   const auto saved = z.juese_data->shangzheng;
   fight(z);
-  ASSERT_EQ(globe::list_players.size(), 2u);
-  EXPECT_EQ(globe::list_players[0].jid, 0);  // place 1 fights in slot 0
-  EXPECT_EQ(globe::list_players[1].jid, 5);  // place 3 in slot 1
-  for (size_t k = 0; k < 2; ++k) EXPECT_EQ(globe::list_players[k].wid, static_cast<int32_t>(k));
-  for (const bat_sudu& b : globe::list_bat_sudu_sz) EXPECT_TRUE(b.wid < 2 || b.wid == 6) << b.wid;
-  ASSERT_EQ(globe::list_battle_player.size(), 12u);
-  for (int s = 0; s < 6; ++s) EXPECT_EQ(shown(globe::list_battle_player[s]), s < 2) << s;
-  EXPECT_EQ(globe::list_battle_player[1]->image_child(1)->picture, "juese/5");
+  ASSERT_EQ(dangqian_zhandou().list_players.size(), 2u);
+  EXPECT_EQ(dangqian_zhandou().list_players[0].jid, 0);  // place 1 fights in slot 0
+  EXPECT_EQ(dangqian_zhandou().list_players[1].jid, 5);  // place 3 in slot 1
+  for (size_t k = 0; k < 2; ++k) EXPECT_EQ(dangqian_zhandou().list_players[k].wid, static_cast<int32_t>(k));
+  for (const bat_sudu& b : dangqian_zhandou().list_bat_sudu_sz) EXPECT_TRUE(b.wid < 2 || b.wid == 6) << b.wid;
+  ASSERT_EQ(zhandou_kongjian().list_battle_player.size(), 12u);
+  for (int s = 0; s < 6; ++s) EXPECT_EQ(shown(zhandou_kongjian().list_battle_player[s]), s < 2) << s;
+  EXPECT_EQ(zhandou_kongjian().list_battle_player[1]->image_child(1)->picture, "juese/5");
   EXPECT_EQ(z.juese_data->shangzheng, saved);
-  globe::bating = false;
+  dangqian_zhandou().bating = false;
 }
 
 TEST(BattleSetup, EqualSpeedsKeepLineupSlotsThenEnemies) {
@@ -109,14 +110,14 @@ TEST(BattleSetup, EqualSpeedsKeepLineupSlotsThenEnemies) {
   z.juese_data->juese_sz[0].level = 1;
   z.juese_data->shangzheng[0] = 0;
   fight(z);
-  ASSERT_EQ(globe::list_bat_sudu_sz.size(), 3u);
-  EXPECT_EQ(globe::list_bat_sudu_sz[0].sudu, globe::list_bat_sudu_sz[2].sudu);
-  EXPECT_EQ(order(globe::list_bat_sudu_sz), (std::vector<int32_t>{0, 1, 6}));
+  ASSERT_EQ(dangqian_zhandou().list_bat_sudu_sz.size(), 3u);
+  EXPECT_EQ(dangqian_zhandou().list_bat_sudu_sz[0].sudu, dangqian_zhandou().list_bat_sudu_sz[2].sudu);
+  EXPECT_EQ(order(dangqian_zhandou().list_bat_sudu_sz), (std::vector<int32_t>{0, 1, 6}));
 
   z.juese_data->juese_sz[1].level = 50;  // the faster one goes first
   fight(z);
-  EXPECT_EQ(order(globe::list_bat_sudu_sz), (std::vector<int32_t>{1, 0, 6}));
-  globe::bating = false;
+  EXPECT_EQ(order(dangqian_zhandou().list_bat_sudu_sz), (std::vector<int32_t>{1, 0, 6}));
+  dangqian_zhandou().bating = false;
 }
 
 TEST(BattleSetup, AnEmptyLineupRefusesTheFight) {
@@ -125,8 +126,8 @@ TEST(BattleSetup, AnEmptyLineupRefusesTheFight) {
   z.qingkong_shangzhen();  // the starter taken out again
   fight(z);
   EXPECT_TRUE(r.notice("至少上阵一个角色啦!"));
-  EXPECT_FALSE(globe::bating);
-  EXPECT_TRUE(globe::list_players.empty());
+  EXPECT_FALSE(dangqian_zhandou().bating);
+  EXPECT_TRUE(dangqian_zhandou().list_players.empty());
   EXPECT_FALSE(shown(z.image(slot::img::battle_screen)));
 }
 
@@ -136,16 +137,16 @@ TEST(BattleSetup, ALineupIdOfNoOwnedHeroFightsAsTheFirstHero) {
   z.juese_data->shangzheng[0] = -1;  // only the stale id stands in the lineup
   z.juese_data->shangzheng[4] = 999;
   fight(z);
-  ASSERT_EQ(globe::list_players.size(), 1u);
-  EXPECT_EQ(globe::list_players[0].jid, z.juese_data->juese_sz[0].jid);
-  globe::bating = false;
+  ASSERT_EQ(dangqian_zhandou().list_players.size(), 1u);
+  EXPECT_EQ(dangqian_zhandou().list_players[0].jid, z.juese_data->juese_sz[0].jid);
+  dangqian_zhandou().bating = false;
 }
 
 // Settlement with combatants that dealt the given damage.
 void settle(zhuye& z, int32_t result, std::vector<int64_t> players, std::vector<int64_t> enemies) {
-  globe::list_players.clear();
-  globe::list_enemys.clear();
-  for (auto [side, dealt, jid] : {std::tuple{&globe::list_players, &players, 2}, {&globe::list_enemys, &enemies, 3}})
+  dangqian_zhandou().list_players.clear();
+  dangqian_zhandou().list_enemys.clear();
+  for (auto [side, dealt, jid] : {std::tuple{&dangqian_zhandou().list_players, &players, 2}, {&dangqian_zhandou().list_enemys, &enemies, 3}})
     for (int64_t d : *dealt) {
       shuxing_obj u;
       u.jid = jid;
@@ -165,7 +166,7 @@ std::vector<std::string> mvp_marks(zhuye& z) {
 TEST(Settlement, TheMvpIsTheTopDamageAndTiesGoToTheLaterOne) {
   AdventureRig r;
   zhuye& z = *r.game;
-  globe::bat_style = "ditu";
+  dangqian_zhandou().bat_style = "ditu";
   settle(z, 0, {5, 90000, 90000, 7}, {3});
   EXPECT_EQ(mvp_marks(z), (std::vector<std::string>{"", "", "MVP", ""}));
   EXPECT_EQ(z.image(slot::img::result_row_player_0)->text_child(0)->text, "伤害:5");
@@ -199,7 +200,7 @@ TEST(Settlement, AWonMapBattleSpendsItsNodeAndEmptiesTheMap) {
   z.ditu_click(0, 0);
   z.juese_data->shangzheng[0] = 0;
   z.jinruzhandou();
-  globe::bating = false;
+  dangqian_zhandou().bating = false;
   settle(z, 1, {1}, {1});
   EXPECT_EQ(z.text(slot::txt::result_word)->text, "胜利");
   EXPECT_EQ(z.text(slot::txt::result_message)->text, "恭喜你胜利啦,清空地图,可以刷新本地图哦");
@@ -216,7 +217,7 @@ TEST(Settlement, TheWinSpendsTheNodeTheFightStartedFromEvenAfterASweepMovedOn) {
   const int32_t node = static_cast<int32_t>(r.map(0).ditu_xj.size() - 1);
   z.ditu_click(node, 0);
   z.jinruzhandou();
-  globe::bating = false;
+  dangqian_zhandou().bating = false;
   z.data.ditu_in = 1;  // a sweep step ran meanwhile
   z.ditu_click(0, 1);
   const auto map1 = r.map(1).ditu_xj;
@@ -229,7 +230,7 @@ TEST(Settlement, WinningOnTheLastMapCongratulatesOnTheWholeGame) {
   AdventureRig r;
   zhuye& z = *r.game;
   z.data.ditu_in = 30;
-  globe::bat_style = "ditu";
+  dangqian_zhandou().bat_style = "ditu";
   z.ditu_xq_int = 0;  // an item node: the fight cannot spend it
   const auto before = r.current().ditu_xj;
   settle(z, 1, {1}, {1});
@@ -344,9 +345,9 @@ TEST(BattleSetup, MirrorBattleShowsEachSideInItsOwnColour) {
   zhuye& z = *r.game;
   z.juese_data->shangzheng[0] = 0;
   fight(z);
-  ASSERT_TRUE(globe::bating);
-  lv::Control* ours = globe::list_battle_player[0];
-  lv::Control* theirs = globe::list_battle_player[6];
+  ASSERT_TRUE(dangqian_zhandou().bating);
+  lv::Control* ours = zhandou_kongjian().list_battle_player[0];
+  lv::Control* theirs = zhandou_kongjian().list_battle_player[6];
   for (lv::Control* v : {ours, theirs}) {
     ASSERT_NE(v->text_child(0), nullptr);
     EXPECT_EQ(v->text_child(0)->text, "艾莉丝");
@@ -356,15 +357,15 @@ TEST(BattleSetup, MirrorBattleShowsEachSideInItsOwnColour) {
 
   const std::string attack = "艾莉丝</color>发起了普攻,艾莉丝收到了,";
   bool green = false, orange = false;
-  for (int t = 0; t < 20000 && globe::bating; ++t) {
+  for (int t = 0; t < 20000 && dangqian_zhandou().bating; ++t) {
     r.ticks(1);
-    const std::string& line = globe::bat_rizhi_sz.back();
+    const std::string& line = dangqian_zhandou().bat_rizhi_sz.back();
     green = green || line.rfind("<color=#6AE036>" + attack, 0) == 0;
     orange = orange || line.rfind("<color=#FF8C42>" + attack, 0) == 0;
   }
   EXPECT_TRUE(green) << "the player's heroine acts under the log's green";
   EXPECT_TRUE(orange) << "the enemy's copy of her acts in orange";
-  globe::bating = false;
+  dangqian_zhandou().bating = false;
 }
 
 }  // namespace
@@ -372,7 +373,7 @@ TEST(BattleSetup, MirrorBattleShowsEachSideInItsOwnColour) {
 TEST(Settlement, AWinShowsWhatTheMapStillHolds) {
   AdventureRig r;
   zhuye& z = *r.game;
-  globe::bat_style = "ditu";
+  dangqian_zhandou().bat_style = "ditu";
   const size_t nodes = r.current().ditu_xj.size();
   z.zhandou_ditu = z.data.ditu_in;
   z.zhandou_jiedian = static_cast<int32_t>(nodes) - 1;  // the battle node ends the trail

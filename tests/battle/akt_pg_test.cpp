@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "battle/battle_fixture.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void run(const Passive& p) {
   BattleScreen f(seed_rolling(p.roll == Roll::Low));
   shuxing_obj a = danwei_of(p.jid, 100, 10, 1000, 10, p.xingxing);
   f.start({a}, {danwei_of(7, 100, 10, 1000, 5), danwei_of(7, 100, 10, 1000, 5), danwei_of(7, 100, 10, 1000, 5)});
-  globe::huihe_int = p.round;
+  dangqian_zhandou().huihe_int = p.round;
   if (p.setup) p.setup(f);
   f.acting(0);
   f.b.akt_pg(0, f.foes(), 0);
@@ -32,7 +33,7 @@ void run(const Passive& p) {
 
 float lost(BattleScreen& f, int slot) { return 1000 - f.unit(slot).hp; }
 bool holds(BattleScreen& f, int slot, int id) { return battle::return_id(f.unit(slot), id) >= 0; }
-std::string word_shown(int i) { return globe::list_battle_text[i]->text; }
+std::string word_shown(int i) { return zhandou_kongjian().list_battle_text[i]->text; }
 
 const Passive kPassives[] = {
     {"0: true damage of own maxhp", 0, 0, Roll::High, 3, nullptr, [](BattleScreen& f) { EXPECT_EQ(lost(f, 6), 150); }},
@@ -86,7 +87,7 @@ const Passive kPassives[] = {
     {"7: nothing extra", 7, 0, Roll::Low, 3, nullptr,
      [](BattleScreen& f) {
        EXPECT_EQ(lost(f, 6), 50);
-       EXPECT_TRUE(globe::zhuiji_id_sz.empty());
+       EXPECT_TRUE(dangqian_zhandou().zhuiji_id_sz.empty());
      }},
     {"8: silence", 8, 0, Roll::Low, 3, nullptr,
      [](BattleScreen& f) {
@@ -119,9 +120,9 @@ const Passive kPassives[] = {
     {"13: weaker hit, queues its own pursuit", 13, 0, Roll::Low, 3, nullptr,
      [](BattleScreen& f) {
        EXPECT_EQ(lost(f, 6), 38);
-       EXPECT_EQ(globe::zhuiji_id_sz, std::vector<int32_t>{0});
+       EXPECT_EQ(dangqian_zhandou().zhuiji_id_sz, std::vector<int32_t>{0});
      }},
-    {"13: no pursuit", 13, 0, Roll::High, 3, nullptr, [](BattleScreen&) { EXPECT_TRUE(globe::zhuiji_id_sz.empty()); }},
+    {"13: no pursuit", 13, 0, Roll::High, 3, nullptr, [](BattleScreen&) { EXPECT_TRUE(dangqian_zhandou().zhuiji_id_sz.empty()); }},
     {"14: every foe, the first with the extra half", 14, 0, Roll::Low, 3, nullptr,
      [](BattleScreen& f) {
        EXPECT_EQ(lost(f, 6), 45);
@@ -144,13 +145,13 @@ TEST(NormalAttack, EnergyLogAndBanner) {
   EXPECT_FLOAT_EQ(f.view(0)->image_child(6)->fill, 0.5f);
   EXPECT_FLOAT_EQ(f.view(6)->image_child(4)->fill, 0.95f);
   EXPECT_EQ(f.unit(0).shanghai, 50);
-  EXPECT_EQ(globe::bat_rizhi_sz.back(),
+  EXPECT_EQ(dangqian_zhandou().bat_rizhi_sz.back(),
             "<color=#6AE036>赛拉</color>发起了普攻,赛拉收到了,<color=#E03685>50</color>点伤害,攻击结束.\n");
-  EXPECT_EQ(globe::jineng_name->text, "普攻");
-  EXPECT_EQ(globe::jineng_name->behaviour<jianyin2>()->js, 1);
+  EXPECT_EQ(zhandou_kongjian().jineng_name->text, "普攻");
+  EXPECT_EQ(zhandou_kongjian().jineng_name->behaviour<jianyin2>()->js, 1);
   EXPECT_EQ(f.view(6)->behaviour<hong_bai>()->tt, 1);
 
-  globe::zhuiji = true;  // a pursuit gives nobody energy
+  dangqian_zhandou().zhuiji = true;  // a pursuit gives nobody energy
   f.b.akt_pg(0, f.foes(), 0);
   EXPECT_FLOAT_EQ(f.unit(0).nl, 50);
   EXPECT_FLOAT_EQ(f.unit(6).nl, 15);

@@ -2,6 +2,7 @@
 
 #include "battle/battle_fixture.h"
 #include "engine/scene.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ TEST(BattleBanner, EveryActionShowsItAndItsRibbonAgain) {
   std::string err;
   ASSERT_TRUE(scene.load(std::string(LUMIVAR_SOURCE_DIR) + "/assets/scene/battle.json", registry, err)) << err;
   BattleScreen f;
-  globe::jineng_name = scene.text(23);
-  auto* fade = globe::jineng_name->behaviour<jianyin2>();
+  zhandou_kongjian().jineng_name = scene.text(23);
+  auto* fade = zhandou_kongjian().jineng_name->behaviour<jianyin2>();
   ASSERT_TRUE(fade && fade->but);
 
   f.b.jineng_name_dis("普攻");
@@ -22,8 +23,8 @@ TEST(BattleBanner, EveryActionShowsItAndItsRibbonAgain) {
   ASSERT_LE(fade->but->group.alpha, 0) << "faded out";
   f.b.jineng_name_dis("火凤燎原");
   EXPECT_EQ(fade->but->group.alpha, 1);
-  EXPECT_EQ(globe::jineng_name->group.alpha, 1);
-  EXPECT_EQ(globe::jineng_name->text, "火凤燎原");
+  EXPECT_EQ(zhandou_kongjian().jineng_name->group.alpha, 1);
+  EXPECT_EQ(zhandou_kongjian().jineng_name->text, "火凤燎原");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 #include "catalogue/globe.h"
 #include "engine/control.h"
 #include "engine/random.h"
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
+#include "battle/zhandou.h"
 
 struct BattleScreen {
   std::unique_ptr<lv::Control> screen = std::make_unique<lv::Control>(lv::Kind::Container, "screen");
@@ -25,8 +26,8 @@ struct BattleScreen {
     globe::chushihua_zhuangtai();
     globe::chushihua_juese();
     globe::chushihua_jineng();
-    globe::list_battle_player.clear();
-    globe::list_battle_text.clear();
+    zhandou_kongjian().list_battle_player.clear();
+    zhandou_kongjian().list_battle_text.clear();
     for (int s = 0; s < 12; ++s) {
       auto view = std::make_unique<lv::Control>(lv::Kind::Button, "unit" + std::to_string(s));
       view->pos = {globe::zxxx[s], globe::zyyy[s], 0};
@@ -41,7 +42,7 @@ struct BattleScreen {
       auto fade = std::make_unique<jianyin2>();
       fade->but = view.get();
       view->add_behaviour(std::move(fade));
-      globe::list_battle_player.push_back(screen->add_child(std::move(view)));
+      zhandou_kongjian().list_battle_player.push_back(screen->add_child(std::move(view)));
     }
     for (int i = 0; i < 24; ++i) {
       auto t = std::make_unique<lv::Control>(lv::Kind::Text);
@@ -49,47 +50,47 @@ struct BattleScreen {
       auto rise = std::make_unique<jianyin>();
       rise->obj = t.get();
       t->add_behaviour(std::move(rise));
-      globe::list_battle_text.push_back(screen->add_child(std::move(t)));
+      zhandou_kongjian().list_battle_text.push_back(screen->add_child(std::move(t)));
     }
     auto banner = std::make_unique<lv::Control>(lv::Kind::Text, "banner");
     auto slow = std::make_unique<jianyin2>();
     slow->but = banner.get();
     banner->add_behaviour(std::move(slow));
-    globe::jineng_name = screen->add_child(std::move(banner));
-    globe::huihe_txt = screen->add_child(std::make_unique<lv::Control>(lv::Kind::Text, "round"));
-    globe::rizhi_txt = screen->add_child(std::make_unique<lv::Control>(lv::Kind::Text, "log"));
-    globe::bating = false;
+    zhandou_kongjian().jineng_name = screen->add_child(std::move(banner));
+    zhandou_kongjian().huihe_txt = screen->add_child(std::make_unique<lv::Control>(lv::Kind::Text, "round"));
+    zhandou_kongjian().rizhi_txt = screen->add_child(std::make_unique<lv::Control>(lv::Kind::Text, "log"));
+    dangqian_zhandou().bating = false;
     globe::jiesuan = -1;
-    globe::zhuiji = false;
-    globe::zhuiji_id_sz.clear();
-    globe::bat_rizhi_sz.clear();
+    dangqian_zhandou().zhuiji = false;
+    dangqian_zhandou().zhuiji_id_sz.clear();
+    dangqian_zhandou().bat_rizhi_sz.clear();
   }
 
   ~BattleScreen() {
-    globe::list_battle_player.clear();
-    globe::list_battle_text.clear();
-    globe::jineng_name = globe::huihe_txt = globe::rizhi_txt = nullptr;
-    globe::bating = false;
-    globe::list_players.clear();
-    globe::list_enemys.clear();
-    globe::list_bat_sudu_sz.clear();
-    globe::zhuiji = false;
-    globe::zhuiji_id_sz.clear();
+    zhandou_kongjian().list_battle_player.clear();
+    zhandou_kongjian().list_battle_text.clear();
+    zhandou_kongjian().jineng_name = zhandou_kongjian().huihe_txt = zhandou_kongjian().rizhi_txt = nullptr;
+    dangqian_zhandou().bating = false;
+    dangqian_zhandou().list_players.clear();
+    dangqian_zhandou().list_enemys.clear();
+    dangqian_zhandou().list_bat_sudu_sz.clear();
+    dangqian_zhandou().zhuiji = false;
+    dangqian_zhandou().zhuiji_id_sz.clear();
   }
 
-  lv::Control* view(int slot) const { return globe::list_battle_player[slot]; }
-  shuxing_obj& unit(int slot) { return *battle::danwei(slot); }
+  lv::Control* view(int slot) const { return zhandou_kongjian().list_battle_player[slot]; }
+  shuxing_obj& unit(int slot) { return *b.danwei(slot); }
 
   // Prepares a battle and lets the engine act on the two sides directly, as the loop does.
   void start(std::vector<shuxing_obj> players, std::vector<shuxing_obj> enemys) {
     kaizhan(std::move(players), std::move(enemys));
-    b.subject_sz = &globe::list_players;
-    b.target_sz = &globe::list_enemys;
+    b.subject_sz = &dangqian_zhandou().list_players;
+    b.target_sz = &dangqian_zhandou().list_enemys;
   }
   // The side of `slot` acts on the other side in the next direct call.
   void acting(int slot) {
-    b.subject_sz = slot < 6 ? &globe::list_players : &globe::list_enemys;
-    b.target_sz = slot < 6 ? &globe::list_enemys : &globe::list_players;
+    b.subject_sz = slot < 6 ? &dangqian_zhandou().list_players : &dangqian_zhandou().list_enemys;
+    b.target_sz = slot < 6 ? &dangqian_zhandou().list_enemys : &dangqian_zhandou().list_players;
   }
   // Living foes of the acting side, as the loop hands them to an action.
   std::vector<int32_t> foes() const {
@@ -106,7 +107,7 @@ struct BattleScreen {
   int play(int limit = 1000000) {
     for (int t = 1; t <= limit; ++t) {
       b.FixedUpdate();
-      if (!globe::bating) return t;
+      if (!dangqian_zhandou().bating) return t;
     }
     return -1;
   }

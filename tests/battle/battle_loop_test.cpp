@@ -9,6 +9,7 @@
 #include "adventure/shuxing_jisuan.h"
 #include "battle/battle_fixture.h"
 #include "engine/log.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -36,14 +37,14 @@ TEST_F(Loop, LungesTenTicksThenActsAndEndsFortyFourLater) {
   EXPECT_EQ(f.b.zt, "attact");
   f.tick(kAction - 10);
   EXPECT_EQ(f.b.zt, "chushihua");
-  EXPECT_EQ(globe::bat_id, 1);
+  EXPECT_EQ(dangqian_zhandou().bat_id, 1);
   f.tick();
   EXPECT_FLOAT_EQ(f.view(1)->pos.x, -185 + 6);
 }
 
 TEST_F(Loop, EnemiesLungeTowardThePlayers) {
   f.unit(6).sudu = 99;
-  kaizhan(globe::list_players, globe::list_enemys);
+  kaizhan(dangqian_zhandou().list_players, dangqian_zhandou().list_enemys);
   f.tick();
   EXPECT_FLOAT_EQ(f.view(6)->pos.x, 180 - 6);
 }
@@ -52,7 +53,7 @@ TEST_F(Loop, AStunnedUnitLosesItsTurnAndTheStun) {
   f.b.add_zhuangtai(f.unit(1), {.zt_id = 0, .huihe_sz = 1});
   EXPECT_EQ(f.view(1)->image_child(10)->group.alpha, 1);
   f.tick(kAction);
-  EXPECT_EQ(globe::bat_id, 2);  // the slow enemy acts next
+  EXPECT_EQ(dangqian_zhandou().bat_id, 2);  // the slow enemy acts next
   EXPECT_TRUE(f.unit(1).zhuangtai.empty());
   EXPECT_EQ(f.view(1)->image_child(10)->group.alpha, 0);
 }
@@ -60,7 +61,7 @@ TEST_F(Loop, AStunnedUnitLosesItsTurnAndTheStun) {
 TEST_F(Loop, TwoControlsCostOneTurnAndBothCount) {
   f.unit(1).zhuangtai = {{.zt_id = 0, .huihe_sz = 1}, {.zt_id = 6, .huihe_sz = 2}};
   f.tick(kAction);
-  EXPECT_EQ(globe::bat_id, 2);
+  EXPECT_EQ(dangqian_zhandou().bat_id, 2);
   ASSERT_EQ(f.unit(1).zhuangtai.size(), 1u);
   EXPECT_EQ(f.unit(1).zhuangtai[0].zt_id, 6);
   EXPECT_EQ(f.unit(1).zhuangtai[0].huihe_sz, 1);
@@ -68,9 +69,9 @@ TEST_F(Loop, TwoControlsCostOneTurnAndBothCount) {
 
 TEST_F(Loop, ANewRoundCountsShowsLogsAndPauses) {
   f.tick(3 * kAction);  // the last actor just ended
-  EXPECT_EQ(globe::huihe_int, 2);
-  EXPECT_EQ(globe::huihe_txt->text, "第2回合");
-  EXPECT_EQ(globe::bat_rizhi_sz.back(), "[第2回合]\n");
+  EXPECT_EQ(dangqian_zhandou().huihe_int, 2);
+  EXPECT_EQ(zhandou_kongjian().huihe_txt->text, "第2回合");
+  EXPECT_EQ(dangqian_zhandou().bat_rizhi_sz.back(), "[第2回合]\n");
   EXPECT_EQ(f.b.geqian, 20);
   f.tick(20);
   EXPECT_EQ(f.b.zt, "chushihua");
@@ -89,11 +90,11 @@ TEST_F(Loop, WonByRoundStartPoison) {
   f.unit(6).zhuangtai = {{.zt_id = 9, .huihe_sz = 2, .sh = 5000}};
   f.tick(3 * kAction);
   EXPECT_LE(f.unit(6).hp, 0);
-  EXPECT_TRUE(globe::bating);
-  const std::string log_before = globe::rizhi_txt->text;
+  EXPECT_TRUE(dangqian_zhandou().bating);
+  const std::string log_before = zhandou_kongjian().rizhi_txt->text;
   EXPECT_GT(f.play(), 0);
   EXPECT_EQ(globe::jiesuan, 1);
-  EXPECT_EQ(globe::rizhi_txt->text, log_before);  // the next actor found nobody to hit
+  EXPECT_EQ(zhandou_kongjian().rizhi_txt->text, log_before);  // the next actor found nobody to hit
 }
 
 TEST_F(Loop, BothSidesDownIsADefeat) {
@@ -104,7 +105,7 @@ TEST_F(Loop, BothSidesDownIsADefeat) {
   EXPECT_EQ(f.play(), kAction);
   EXPECT_EQ(globe::jiesuan, 0);
   EXPECT_EQ(f.b.zt, "chushihua");
-  EXPECT_EQ(globe::huihe_int, 2);  // the search gave up after one pass
+  EXPECT_EQ(dangqian_zhandou().huihe_int, 2);  // the search gave up after one pass
 }
 
 // Slot 0 (jid 0) acts first beside hero 7 in slot 1.
@@ -126,7 +127,7 @@ TEST_F(Pursuit, ChanceFollowsTheActorsStarTier) {
     BattleScreen f(seed_where([&](lv::Random& g) { return draw(g) == r.draw; }));
     start(f, r.actor_stars, r.pursuer_stars);
     f.tick(10);
-    EXPECT_EQ(globe::zhuiji_id_sz.size(), r.queued ? 1u : 0u) << r.draw << " " << r.actor_stars;
+    EXPECT_EQ(dangqian_zhandou().zhuiji_id_sz.size(), r.queued ? 1u : 0u) << r.draw << " " << r.actor_stars;
   }
 }
 
@@ -134,9 +135,9 @@ TEST_F(Pursuit, HeroSevenActingNeverCallsItself) {
   BattleScreen f(seed_rolling(true));
   start(f, 0, 0);
   f.unit(1).sudu = 99;
-  kaizhan(globe::list_players, globe::list_enemys);
+  kaizhan(dangqian_zhandou().list_players, dangqian_zhandou().list_enemys);
   f.tick(10);
-  EXPECT_TRUE(globe::zhuiji_id_sz.empty());
+  EXPECT_TRUE(dangqian_zhandou().zhuiji_id_sz.empty());
 }
 
 TEST_F(Pursuit, PlaysRightAfterAsANormalAttackWithoutEnergy) {
@@ -144,18 +145,18 @@ TEST_F(Pursuit, PlaysRightAfterAsANormalAttackWithoutEnergy) {
   start(f, 0, 0);
   f.unit(1).nl = 100;  // would release its skill on its own turn
   f.tick(kAction);
-  EXPECT_TRUE(globe::zhuiji);
-  EXPECT_EQ(globe::bat_id, 0);
+  EXPECT_TRUE(dangqian_zhandou().zhuiji);
+  EXPECT_EQ(dangqian_zhandou().bat_id, 0);
   const float enemy_nl = f.unit(6).nl, enemy_hp = f.unit(6).hp;
   f.tick(10);
   EXPECT_LT(f.unit(6).hp, enemy_hp);
   EXPECT_FLOAT_EQ(f.unit(6).nl, enemy_nl);
   EXPECT_FLOAT_EQ(f.unit(1).nl, 100);
-  EXPECT_EQ(globe::jineng_name->text, "普攻");
+  EXPECT_EQ(zhandou_kongjian().jineng_name->text, "普攻");
   f.tick(kAction - 10);
-  EXPECT_FALSE(globe::zhuiji);
-  EXPECT_TRUE(globe::zhuiji_id_sz.empty());
-  EXPECT_EQ(globe::bat_id, 1);
+  EXPECT_FALSE(dangqian_zhandou().zhuiji);
+  EXPECT_TRUE(dangqian_zhandou().zhuiji_id_sz.empty());
+  EXPECT_EQ(dangqian_zhandou().bat_id, 1);
 }
 
 TEST_F(Pursuit, TwoQueuedPursuitsRunInQueueOrder) {
@@ -163,12 +164,12 @@ TEST_F(Pursuit, TwoQueuedPursuitsRunInQueueOrder) {
   BattleScreen f(seed_where([](lv::Random& g) { return draw(g) <= 50 && draw(g) <= 50; }));
   f.start({danwei_of(13, 10, 10, 1000, 30), danwei_of(7, 10, 10, 1000, 20)}, {danwei_of(14, 10, 10, 1000, 10)});
   f.tick(kAction);
-  EXPECT_EQ(globe::zhuiji_id_sz, (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(dangqian_zhandou().zhuiji_id_sz, (std::vector<int32_t>{1, 0}));
   f.tick();
   EXPECT_GT(f.view(1)->pos.x, -185);
   f.tick(kAction);
   EXPECT_GT(f.view(0)->pos.x, -185);
-  EXPECT_EQ(globe::bat_id, 0);
+  EXPECT_EQ(dangqian_zhandou().bat_id, 0);
 }
 
 TEST_F(Pursuit, NoneCarriesIntoTheNextBattle) {
@@ -177,8 +178,8 @@ TEST_F(Pursuit, NoneCarriesIntoTheNextBattle) {
   f.unit(6).hp = 1;
   EXPECT_EQ(f.play(), kAction);
   EXPECT_EQ(globe::jiesuan, 1);
-  EXPECT_FALSE(globe::zhuiji);
-  EXPECT_TRUE(globe::zhuiji_id_sz.empty());
+  EXPECT_FALSE(dangqian_zhandou().zhuiji);
+  EXPECT_TRUE(dangqian_zhandou().zhuiji_id_sz.empty());
 
   start(f, 0, 0);
   f.tick();
@@ -192,10 +193,10 @@ TEST_F(Pursuit, APursuerFallenToItsOwnPlagueIsPassedOver) {
   f.unit(0).zhuangtai = {{.zt_id = 8, .huihe_sz = 2, .sh = 50}};
   f.tick(kAction);
   EXPECT_LE(f.unit(0).hp, 0);
-  EXPECT_FALSE(globe::zhuiji);
-  EXPECT_TRUE(globe::zhuiji_id_sz.empty());
-  EXPECT_TRUE(globe::bating);
-  EXPECT_EQ(globe::bat_id, 1);  // the next in the turn order acts instead
+  EXPECT_FALSE(dangqian_zhandou().zhuiji);
+  EXPECT_TRUE(dangqian_zhandou().zhuiji_id_sz.empty());
+  EXPECT_TRUE(dangqian_zhandou().bating);
+  EXPECT_EQ(dangqian_zhandou().bat_id, 1);  // the next in the turn order acts instead
 }
 
 TEST(LoopRounds, ABattleNobodyCanWinEndsAsALossAfterTheHundredthRound) {
@@ -204,10 +205,10 @@ TEST(LoopRounds, ABattleNobodyCanWinEndsAsALossAfterTheHundredthRound) {
   f.start({danwei_of(7, 0, 10, 1000000, 30)}, {danwei_of(7, 0, 10, 1000000, 10)});
   ASSERT_GT(f.play(), 0);
   EXPECT_EQ(globe::jiesuan, 0);
-  EXPECT_EQ(globe::huihe_int, 101);
+  EXPECT_EQ(dangqian_zhandou().huihe_int, 101);
   EXPECT_GT(f.unit(0).hp, 0);
   EXPECT_GT(f.unit(6).hp, 0);
-  EXPECT_NE(globe::rizhi_txt->text.find("回合数已达上限,战斗失败."), std::string::npos);
+  EXPECT_NE(zhandou_kongjian().rizhi_txt->text.find("回合数已达上限,战斗失败."), std::string::npos);
 }
 
 TEST(LoopStart, DamagedSpeedsSaturateInTheTurnOrderAndTheBattleStillPlays) {
@@ -219,7 +220,7 @@ TEST(LoopStart, DamagedSpeedsSaturateInTheTurnOrderAndTheBattleStillPlays) {
   BattleScreen f;
   f.start(sides[0], sides[1]);
   std::vector<std::pair<int32_t, int32_t>> order;
-  for (const bat_sudu& b : globe::list_bat_sudu_sz) order.emplace_back(b.wid, b.sudu);
+  for (const bat_sudu& b : dangqian_zhandou().list_bat_sudu_sz) order.emplace_back(b.wid, b.sudu);
   constexpr int32_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
   EXPECT_EQ(order, (std::vector<std::pair<int32_t, int32_t>>{{1, top}, {2, top}, {7, 12}, {0, 0}, {6, bottom}, {8, bottom}}));
   EXPECT_GT(f.play(), 0);
@@ -231,14 +232,14 @@ TEST(LoopInput, MalformedBattlesAreRefused) {
     std::function<void()> spoil;
   };
   const Row rows[] = {
-      {"no players", [] { globe::list_players.clear(); }},
-      {"no enemies", [] { globe::list_enemys.clear(); }},
-      {"turn order names an empty slot", [] { globe::list_bat_sudu_sz.push_back({.sudu = 99, .wid = 4}); }},
-      {"turn order names a slot beyond the screen", [] { globe::list_bat_sudu_sz[0].wid = 40; }},
-      {"unit out of its slot", [] { globe::list_enemys[0].wid = 9; }},
-      {"turn pointer outside the order", [] { globe::bat_id = 7; }},
-      {"empty turn order", [] { globe::list_bat_sudu_sz.clear(); }},
-      {"a pursuit with an empty queue", [] { globe::zhuiji = true; }},
+      {"no players", [] { dangqian_zhandou().list_players.clear(); }},
+      {"no enemies", [] { dangqian_zhandou().list_enemys.clear(); }},
+      {"turn order names an empty slot", [] { dangqian_zhandou().list_bat_sudu_sz.push_back({.sudu = 99, .wid = 4}); }},
+      {"turn order names a slot beyond the screen", [] { dangqian_zhandou().list_bat_sudu_sz[0].wid = 40; }},
+      {"unit out of its slot", [] { dangqian_zhandou().list_enemys[0].wid = 9; }},
+      {"turn pointer outside the order", [] { dangqian_zhandou().bat_id = 7; }},
+      {"empty turn order", [] { dangqian_zhandou().list_bat_sudu_sz.clear(); }},
+      {"a pursuit with an empty queue", [] { dangqian_zhandou().zhuiji = true; }},
   };
   for (const Row& r : rows) {
     BattleScreen f;
@@ -246,7 +247,7 @@ TEST(LoopInput, MalformedBattlesAreRefused) {
     r.spoil();
     const int warnings = lv::log::warning_count();
     f.tick(200);
-    EXPECT_FALSE(globe::bating) << r.what;
+    EXPECT_FALSE(dangqian_zhandou().bating) << r.what;
     EXPECT_EQ(globe::jiesuan, 0) << r.what;
     EXPECT_EQ(lv::log::warning_count(), warnings + 1) << r.what;
   }
@@ -265,8 +266,8 @@ TEST(LoopHeadless, SixAgainstSixAtMapThirtyPlaysToAResultTheSameWayForASeed) {
     f.start(players, enemys);
     const int ticks = f.play();
     int64_t dealt = 0;
-    for (const auto& u : globe::list_players) dealt += u.shanghai;
-    return std::make_tuple(ticks, globe::jiesuan, dealt, globe::huihe_int);
+    for (const auto& u : dangqian_zhandou().list_players) dealt += u.shanghai;
+    return std::make_tuple(ticks, globe::jiesuan, dealt, dangqian_zhandou().huihe_int);
   };
   const auto a = fight(7);
   EXPECT_GT(std::get<0>(a), 0);

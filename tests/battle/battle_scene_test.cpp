@@ -6,9 +6,10 @@
 #include "battle/kaizhan.h"
 #include "catalogue/globe.h"
 #include "engine/scene.h"
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
 #include "shell/slots.h"
 #include "battle/battle_fixture.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -38,30 +39,30 @@ TEST(BattleScene, HoldsWhatTheEngineReachesAndPlaysABattle) {
   EXPECT_NE(scene.text(23)->behaviour<jianyin2>(), nullptr);
 
   BattleScreen f;  // for its catalogues and its clean-up of globe
-  globe::list_battle_player.clear();
-  globe::list_battle_text.clear();
+  zhandou_kongjian().list_battle_player.clear();
+  zhandou_kongjian().list_battle_text.clear();
   for (int i = 0; i < 12; ++i) {
     lv::Control* c = lv::instantiate(*unit, *scene.container(4));
     c->pos = {globe::zxxx[i], globe::zyyy[i], 0};
-    globe::list_battle_player.push_back(c);
+    zhandou_kongjian().list_battle_player.push_back(c);
   }
-  for (int i = 0; i < 24; ++i) globe::list_battle_text.push_back(lv::instantiate(*scene.text(9), *scene.container(4)));
-  globe::jineng_name = scene.text(23);
-  globe::huihe_txt = scene.text(24);
-  globe::rizhi_txt = scene.text(43);
+  for (int i = 0; i < 24; ++i) zhandou_kongjian().list_battle_text.push_back(lv::instantiate(*scene.text(9), *scene.container(4)));
+  zhandou_kongjian().jineng_name = scene.text(23);
+  zhandou_kongjian().huihe_txt = scene.text(24);
+  zhandou_kongjian().rizhi_txt = scene.text(43);
 
   kaizhan({danwei_of(8, 50, 10, 300, 9), danwei_of(12, 50, 10, 300, 8)}, {danwei_of(9, 50, 10, 300, 7)});
   lv::Random rng(3);
   battle b(rng);
   int ticks = 0;
-  while (globe::bating && ticks < 100000) {
+  while (dangqian_zhandou().bating && ticks < 100000) {
     b.FixedUpdate();
     ++ticks;
   }
-  EXPECT_FALSE(globe::bating);
-  EXPECT_FALSE(globe::rizhi_txt->text.empty());
-  const shuxing_obj& loser = globe::jiesuan == 1 ? globe::list_enemys[0] : globe::list_players[0];
-  EXPECT_EQ(globe::list_battle_player[loser.wid]->image_child(4)->fill, 0);
+  EXPECT_FALSE(dangqian_zhandou().bating);
+  EXPECT_FALSE(zhandou_kongjian().rizhi_txt->text.empty());
+  const shuxing_obj& loser = globe::jiesuan == 1 ? dangqian_zhandou().list_enemys[0] : dangqian_zhandou().list_players[0];
+  EXPECT_EQ(zhandou_kongjian().list_battle_player[loser.wid]->image_child(4)->fill, 0);
 }
 
 // A unit card holds its name, bars and all five badges within its own width, none over another,

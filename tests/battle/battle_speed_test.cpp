@@ -6,9 +6,10 @@
 
 #include "battle/shuxing_obj.h"
 #include "catalogue/globe.h"
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
 #include "shell/game_rig.h"
 #include "shell/slots.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -18,12 +19,12 @@ using Look = std::vector<std::tuple<float, float, float, std::string, float>>;
 
 Look look() {
   Look out;
-  for (const auto* list : {&globe::list_battle_player, &globe::list_battle_text})
+  for (const auto* list : {&zhandou_kongjian().list_battle_player, &zhandou_kongjian().list_battle_text})
     for (lv::Control* c : *list) {
       const lv::Control* portrait = c->image_child(1);
       out.emplace_back(c->group.alpha, c->pos.x, c->pos.y, c->text, portrait ? portrait->scale.x : 1.f);
     }
-  out.emplace_back(globe::jineng_name->group.alpha, 0.f, 0.f, globe::jineng_name->text, 1.f);
+  out.emplace_back(zhandou_kongjian().jineng_name->group.alpha, 0.f, 0.f, zhandou_kongjian().jineng_name->text, 1.f);
   return out;
 }
 
@@ -46,25 +47,25 @@ Played play(int32_t speed) {
   r.z->xuanze_juese(0);
   r.z->juese_data->shangzheng[0] = 0;
   while (r.z->zhandou_beisu != speed) tap(r, slot::but::battle_speed);
-  globe::bat_style = "ditu";
+  dangqian_zhandou().bat_style = "ditu";
   Played p;
   p.clock_at_start = r.z->tima_data.time;
   tap(r, slot::but::fight);
-  EXPECT_TRUE(globe::bating);
+  EXPECT_TRUE(dangqian_zhandou().bating);
   int host_ticks = 0;
-  while (globe::bating && host_ticks < 100000) {
+  while (dangqian_zhandou().bating && host_ticks < 100000) {
     r.ticks(1);
     ++host_ticks;
     if (host_ticks * speed == 120) p.early = look();
   }
   p.ticks = host_ticks;
   p.result = globe::jiesuan;
-  p.log = globe::bat_rizhi_sz;
-  for (const shuxing_obj& u : globe::list_players) p.damage.push_back(u.shanghai);
-  for (const shuxing_obj& u : globe::list_enemys) p.damage.push_back(u.shanghai);
+  p.log = dangqian_zhandou().bat_rizhi_sz;
+  for (const shuxing_obj& u : dangqian_zhandou().list_players) p.damage.push_back(u.shanghai);
+  for (const shuxing_obj& u : dangqian_zhandou().list_enemys) p.damage.push_back(u.shanghai);
   r.ticks(1000 - host_ticks);
   p.clock_after_1000 = r.z->tima_data.time;
-  globe::bating = false;
+  dangqian_zhandou().bating = false;
   return p;
 }
 

@@ -9,21 +9,22 @@
 #include "engine/host.h"
 #include "engine/text_fonts.h"
 #include "engine/text_raster.h"
+#include "battle/zhandou.h"
 
 namespace {
 
 TEST(BattleLog, KeepsTheLastFifteenEntries) {
   BattleScreen f;
-  globe::bat_rizhi_sz = {"[第1回合]\n"};
+  dangqian_zhandou().bat_rizhi_sz = {"[第1回合]\n"};
   for (int i = 0; i < 20; ++i) {
     f.b.rizhi_str = "line" + std::to_string(i) + "\n";
     f.b.rizhi_shuaxin();
   }
-  ASSERT_EQ(globe::bat_rizhi_sz.size(), 15u);
-  EXPECT_EQ(globe::bat_rizhi_sz.front(), "line5\n");
+  ASSERT_EQ(dangqian_zhandou().bat_rizhi_sz.size(), 15u);
+  EXPECT_EQ(dangqian_zhandou().bat_rizhi_sz.front(), "line5\n");
   std::string all;
   for (int i = 5; i < 20; ++i) all += "line" + std::to_string(i) + "\n";
-  EXPECT_EQ(globe::rizhi_txt->text, all);
+  EXPECT_EQ(zhandou_kongjian().rizhi_txt->text, all);
   EXPECT_TRUE(f.b.rizhi_str.empty());
 }
 
@@ -42,7 +43,7 @@ TEST(FloatingText, Styles) {
   for (const Row& r : rows) {
     BattleScreen f;
     f.b.text_pp(0, r.sh, 7, r.sty);
-    lv::Control* t = globe::list_battle_text[0];
+    lv::Control* t = zhandou_kongjian().list_battle_text[0];
     EXPECT_EQ(t->text, r.shown);
     EXPECT_FLOAT_EQ(t->pos.x, globe::zxxx[7]);
     EXPECT_FLOAT_EQ(t->pos.y, globe::zyyy[7] + 30 + r.lift) << r.shown;
@@ -57,9 +58,9 @@ TEST(FloatingText, TheTwentyFifthReusesTheFirst) {
   BattleScreen f;
   for (int i = 0; i < 25; ++i) f.b.text_pp(0, std::to_string(i), 0, 0);
   EXPECT_EQ(f.b.pps, 1);
-  EXPECT_EQ(globe::list_battle_text[0]->text, "-24");
-  EXPECT_EQ(globe::list_battle_text[1]->text, "-1");
-  EXPECT_EQ(globe::list_battle_text[23]->text, "-23");
+  EXPECT_EQ(zhandou_kongjian().list_battle_text[0]->text, "-24");
+  EXPECT_EQ(zhandou_kongjian().list_battle_text[1]->text, "-1");
+  EXPECT_EQ(zhandou_kongjian().list_battle_text[23]->text, "-23");
 }
 
 TEST(FloatingText, AWordSitsFiftyAboveTheDamageOnTheSameUnit) {
@@ -67,8 +68,8 @@ TEST(FloatingText, AWordSitsFiftyAboveTheDamageOnTheSameUnit) {
   f.start({danwei_of(9, 100, 10, 1000, 10)}, {danwei_of(7, 100, 10, 1000, 5)});
   f.acting(0);
   f.b.akt_pg(0, f.foes(), 0);
-  lv::Control* word = globe::list_battle_text[0];
-  lv::Control* damage = globe::list_battle_text[1];
+  lv::Control* word = zhandou_kongjian().list_battle_text[0];
+  lv::Control* damage = zhandou_kongjian().list_battle_text[1];
   EXPECT_EQ(word->text, "冰冻");
   EXPECT_EQ(damage->text, "-50");
   EXPECT_FLOAT_EQ(word->pos.y - damage->pos.y, 50);
@@ -117,9 +118,9 @@ TEST(FloatingText, WordsAndNumbersOnOneUnitStayApartAndOnScreen) {
     f.b.pps = 0;
     f.b.text_pp(0, "疫病&中毒", right, 1);
     f.b.text_pp(0, "1234", right, number);
-    const lv::Control* word = globe::list_battle_text[0];
+    const lv::Control* word = zhandou_kongjian().list_battle_text[0];
     const auto [word_bottom, word_top, word_w] = ink(word);
-    const auto [number_bottom, number_top, number_w] = ink(globe::list_battle_text[1]);
+    const auto [number_bottom, number_top, number_w] = ink(zhandou_kongjian().list_battle_text[1]);
     EXPECT_LE(number_top, word_bottom);
     EXPECT_LE(word->pos.x + word_w / 2, lv::kCanvasW / 2.f) << "not cut at the right edge";
     EXPECT_GE(word->font_size, 30);

@@ -12,6 +12,7 @@
 #include "battle/shuxing_obj.h"
 #include "shell/game_rig.h"
 #include "shell/slots.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -27,18 +28,18 @@ struct Start {
 
   static Start now() {
     Start s;
-    s.bat_id = globe::bat_id;
-    s.huihe_int = globe::huihe_int;
+    s.bat_id = dangqian_zhandou().bat_id;
+    s.huihe_int = dangqian_zhandou().huihe_int;
     s.jiesuan = globe::jiesuan;
-    s.log = globe::bat_rizhi_sz;
-    s.round_text = globe::huihe_txt ? globe::huihe_txt->text : "";
-    s.bating = globe::bating;
-    for (const bat_sudu& b : globe::list_bat_sudu_sz) {
+    s.log = dangqian_zhandou().bat_rizhi_sz;
+    s.round_text = zhandou_kongjian().huihe_txt ? zhandou_kongjian().huihe_txt->text : "";
+    s.bating = dangqian_zhandou().bating;
+    for (const bat_sudu& b : dangqian_zhandou().list_bat_sudu_sz) {
       s.order_wid.push_back(b.wid);
       s.order_sudu.push_back(b.sudu);
     }
-    for (const shuxing_obj& u : globe::list_players) s.player_wid.push_back(u.wid);
-    for (const shuxing_obj& u : globe::list_enemys) s.enemy_wid.push_back(u.wid);
+    for (const shuxing_obj& u : dangqian_zhandou().list_players) s.player_wid.push_back(u.wid);
+    for (const shuxing_obj& u : dangqian_zhandou().list_enemys) s.enemy_wid.push_back(u.wid);
     return s;
   }
   bool operator==(const Start&) const = default;
@@ -66,20 +67,20 @@ TEST(FightButton, StartsTheBattleEveryOtherStartMakesAndThePlayerSeesIt) {
   globe::jiesuan = 0;  // a result the controller's tick has not taken yet
   z.button(slot::but::fight)->click();
 
-  ASSERT_TRUE(globe::bating);
+  ASSERT_TRUE(dangqian_zhandou().bating);
   const Start by_button = Start::now();
   EXPECT_EQ(by_button.jiesuan, -1) << "the new battle drops the old result";
   EXPECT_EQ(by_button.log, (std::vector<std::string>{"[第1回合]\n"}));
   EXPECT_EQ(by_button.round_text, "第1回合");
   EXPECT_EQ(by_button.player_wid, (std::vector<int32_t>{0}));
   EXPECT_EQ(by_button.enemy_wid, (std::vector<int32_t>{6}));
-  kaizhan(globe::list_players, globe::list_enemys);
+  kaizhan(dangqian_zhandou().list_players, dangqian_zhandou().list_enemys);
   EXPECT_TRUE(Start::now() == by_button);
 
   EXPECT_TRUE(shown(z.image(slot::img::battle_screen)));
   for (int s = 0; s < 12; ++s) {
-    lv::Control* v = globe::list_battle_player[s];
-    const shuxing_obj* u = s == 0 ? &globe::list_players[0] : s == 6 ? &globe::list_enemys[0] : nullptr;
+    lv::Control* v = zhandou_kongjian().list_battle_player[s];
+    const shuxing_obj* u = s == 0 ? &dangqian_zhandou().list_players[0] : s == 6 ? &dangqian_zhandou().list_enemys[0] : nullptr;
     EXPECT_EQ(shown(v), u != nullptr) << s;
     if (!u) continue;
     EXPECT_EQ(v->image_child(1)->picture, "juese/" + std::to_string(u->jid)) << s;
@@ -88,11 +89,11 @@ TEST(FightButton, StartsTheBattleEveryOtherStartMakesAndThePlayerSeesIt) {
   }
 
   f.ticks(1);
-  EXPECT_TRUE(globe::bating) << "nothing settles the battle that just began";
+  EXPECT_TRUE(dangqian_zhandou().bating) << "nothing settles the battle that just began";
   EXPECT_FALSE(shown(z.button(slot::but::result_panel)));
 
-  for (int i = 0; i < 100000 && (globe::bating || globe::jiesuan != -1); ++i) f.ticks(1);
-  EXPECT_FALSE(globe::bating);
+  for (int i = 0; i < 100000 && (dangqian_zhandou().bating || globe::jiesuan != -1); ++i) f.ticks(1);
+  EXPECT_FALSE(dangqian_zhandou().bating);
   EXPECT_EQ(globe::jiesuan, -1);
   EXPECT_TRUE(shown(z.button(slot::but::result_panel)));
   const std::string word = z.text(slot::txt::result_word)->text;

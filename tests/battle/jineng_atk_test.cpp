@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "battle/battle_fixture.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ int count(const std::string& s, const std::string& part) {
   for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
   return n;
 }
-std::string log_line() { return globe::bat_rizhi_sz.back(); }
+std::string log_line() { return dangqian_zhandou().bat_rizhi_sz.back(); }
 int shown(const std::string& w) {
-  return static_cast<int>(std::count_if(globe::list_battle_text.begin(), globe::list_battle_text.end(),
+  return static_cast<int>(std::count_if(zhandou_kongjian().list_battle_text.begin(), zhandou_kongjian().list_battle_text.end(),
                                         [&](lv::Control* t) { return t->text == w; }));
 }
 bool holds(BattleScreen& f, int slot, int id) { return battle::return_id(f.unit(slot), id) >= 0; }
@@ -43,14 +44,14 @@ void run(const Skill& k) {
   f.unit(7).hp = 500;
   f.unit(8).hp = 800;
   f.unit(0).nl = 100;
-  globe::huihe_int = 3;
+  dangqian_zhandou().huihe_int = 3;
   if (k.setup) k.setup(f);
   f.acting(0);
   f.b.jineng_atk(0, f.foes(), 0);
   SCOPED_TRACE(k.what);
   EXPECT_FLOAT_EQ(f.unit(0).nl, 0);
   EXPECT_EQ(f.view(0)->image_child(6)->fill, 0);
-  EXPECT_EQ(globe::jineng_name->text, globe::jineng_gouzao_sz[k.jid].jineng_name[0]);
+  EXPECT_EQ(zhandou_kongjian().jineng_name->text, globe::jineng_gouzao_sz[k.jid].jineng_name[0]);
   EXPECT_NE(log_line().find("<color=#6AE036>" + globe::juese_gouzao_sz[k.jid].name + "</color>释放了技能,"),
             std::string::npos);
   k.check(f);
@@ -143,11 +144,11 @@ const Skill kSkills[] = {
      [](BattleScreen& f) {
        EXPECT_FLOAT_EQ(f.unit(7).hp, 500 - 53);
        EXPECT_FLOAT_EQ(f.unit(6).hp, 1000);
-       EXPECT_EQ(globe::zhuiji_id_sz, std::vector<int32_t>{0});
+       EXPECT_EQ(dangqian_zhandou().zhuiji_id_sz, std::vector<int32_t>{0});
        EXPECT_NE(log_line().find("追加一次普攻,"), std::string::npos);
      }},
     {"7: no pursuit on a failed roll", 7, 9, seed_rolling(false, 1), nullptr,
-     [](BattleScreen&) { EXPECT_TRUE(globe::zhuiji_id_sz.empty()); }},
+     [](BattleScreen&) { EXPECT_TRUE(dangqian_zhandou().zhuiji_id_sz.empty()); }},
     {"8: plague and poison renewed, amounts kept", 8, 0, kAny,
      [](BattleScreen& f) {
        all_foes(f, [](auto& u) { u.dikang = -100; });

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "battle/battle_fixture.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(Damage, BonusesAndReductions) {
   for (const Modifier& c : cases) {
     SetUp();
     c.setup(A(), T());
-    globe::huihe_int = c.round;
+    dangqian_zhandou().huihe_int = c.round;
     EXPECT_EQ(f.b.return_zs(100, A(), T(), 1), c.expected) << c.what;
   }
 }
@@ -96,7 +97,7 @@ TEST_F(Damage, LifestealHealsUpToMaxhpAndFloats) {
   A().hp = 100;
   EXPECT_EQ(f.b.return_zs(100, A(), T(), 1), 100);
   EXPECT_FLOAT_EQ(A().hp, 150);
-  EXPECT_EQ(globe::list_battle_text[0]->text, "+50");
+  EXPECT_EQ(zhandou_kongjian().list_battle_text[0]->text, "+50");
   A().hp = 990;
   f.b.return_zs(100, A(), T(), 1);
   EXPECT_FLOAT_EQ(A().hp, 1000);
@@ -108,13 +109,13 @@ TEST_F(Damage, PlagueCostsTheAttackerPerHitAndCanKillIt) {
   f.b.return_zs(100, A(), T(), 1);
   EXPECT_FLOAT_EQ(A().hp, 20);
   EXPECT_EQ(A().zhuangtai[0].huihe_sz, 1);
-  EXPECT_EQ(globe::list_battle_text[0]->text, "-30");
+  EXPECT_EQ(zhandou_kongjian().list_battle_text[0]->text, "-30");
 
   f.b.akt_pg(0, f.foes(), 0);  // the last charge takes it below 0; the attack still lands
   EXPECT_FLOAT_EQ(A().hp, -10);
   EXPECT_TRUE(A().zhuangtai.empty());
   EXPECT_LT(T().hp, 1000);
-  EXPECT_NE(globe::bat_rizhi_sz.back().find("攻击结束.\n"), std::string::npos);
+  EXPECT_NE(dangqian_zhandou().bat_rizhi_sz.back().find("攻击结束.\n"), std::string::npos);
 }
 
 TEST_F(Damage, DeathSaveLeavesOneHpAndSpendsACharge) {
@@ -123,7 +124,7 @@ TEST_F(Damage, DeathSaveLeavesOneHpAndSpendsACharge) {
   f.b.akt_pg(0, f.foes(), 0);
   EXPECT_FLOAT_EQ(T().hp, 1);
   EXPECT_EQ(T().zhuangtai[0].huihe_sz, 1);
-  EXPECT_EQ(globe::list_battle_player[6]->behaviour<jianyin2>()->js, -1);  // not faded: alive
+  EXPECT_EQ(zhandou_kongjian().list_battle_player[6]->behaviour<jianyin2>()->js, -1);  // not faded: alive
 }
 
 TEST_F(Damage, HeroThreesSkillExecutesBelowItsLine) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ struct Statuses : testing::Test {
   void SetUp() override {
     f.start({danwei_of(7, 100, 10, 1000, 10), danwei_of(7, 100, 10, 1000, 9)}, {danwei_of(7, 100, 10, 1000, 5)});
   }
-  void round_start() { f.b.zhuangtai_delet(globe::list_players); }
+  void round_start() { f.b.zhuangtai_delet(dangqian_zhandou().list_players); }
 };
 
 TEST_F(Statuses, ATwoRoundReductionLastsItsRoundsThenGoes) {
@@ -37,7 +38,7 @@ TEST_F(Statuses, PoisonKillsFadesAndThenOnlyCountsDown) {
   EXPECT_FLOAT_EQ(U().hp, -50.5f);
   EXPECT_EQ(f.view(0)->behaviour<jianyin2>()->js, 1);
   EXPECT_EQ(f.b.geqian, 40);
-  EXPECT_EQ(globe::list_battle_text[0]->text, "-150");
+  EXPECT_EQ(zhandou_kongjian().list_battle_text[0]->text, "-150");
   f.b.geqian = 0;
   round_start();
   EXPECT_FLOAT_EQ(U().hp, -50.5f);
@@ -50,7 +51,7 @@ TEST_F(Statuses, RegenerationHealsAShareOfMaxhpCapped) {
   U().hp = 950;
   round_start();
   EXPECT_FLOAT_EQ(U().hp, 1000);
-  EXPECT_EQ(globe::list_battle_text[0]->text, "+100");
+  EXPECT_EQ(zhandou_kongjian().list_battle_text[0]->text, "+100");
   EXPECT_EQ(f.b.geqian, 40);
   U().hp = 0;  // the dead regain nothing
   round_start();
@@ -72,10 +73,10 @@ TEST_F(Statuses, ARevivalBlockHoldsForFourRoundStarts) {
   f.unit(1).zhuangtai = {{.zt_id = 3, .huihe_sz = 4}};
   for (int r = 0; r < 3; ++r) {
     round_start();
-    EXPECT_EQ(battle::ret_dead(globe::list_players), -1) << r;
+    EXPECT_EQ(battle::ret_dead(dangqian_zhandou().list_players), -1) << r;
   }
   round_start();
-  EXPECT_EQ(battle::ret_dead(globe::list_players), 1);
+  EXPECT_EQ(battle::ret_dead(dangqian_zhandou().list_players), 1);
   f.b.fuhuo(f.unit(1), 50);
   EXPECT_FLOAT_EQ(f.unit(1).hp, 50);
 }
@@ -117,7 +118,7 @@ TEST_F(Statuses, AUnitRevivedWhileFadingStaysVisible) {
   EXPECT_EQ(v->group.alpha, 1);
   EXPECT_FLOAT_EQ(v->image_child(4)->fill, 0.12f);
   EXPECT_EQ(f.b.geqian, 30);
-  EXPECT_EQ(globe::list_battle_text[0]->text, "复活");
+  EXPECT_EQ(zhandou_kongjian().list_battle_text[0]->text, "复活");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/globe.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -198,11 +199,11 @@ TEST(GlobeState, StartsIdle) {
   EXPECT_EQ(globe::time_js, -1);
   EXPECT_EQ(globe::jiesuan, -1);
   EXPECT_EQ(globe::ad_int.load(), -1);
-  EXPECT_FALSE(globe::bating);
+  EXPECT_FALSE(dangqian_zhandou().bating);
   EXPECT_EQ(globe::nt_max, 30);
   EXPECT_EQ(globe::nongtian_gain_int, 1000);
   EXPECT_TRUE(globe::ad_string.empty());
-  EXPECT_EQ(globe::bat_image, nullptr);
+  EXPECT_EQ(zhandou_kongjian().bat_image, nullptr);
 }
 
 }  // namespace

@@ -9,16 +9,17 @@
 #include "battle/shuxing_obj.h"
 #include "core/record_schema.h"
 #include "shell/game_rig.h"
+#include "battle/zhandou.h"
 
 namespace {
 
 // Fights the current map's battle with the saved lineup and returns the result title.
 std::string fight(GameRig& g) {
   zhuye& z = *g.z;
-  globe::bat_style = "ditu";
+  dangqian_zhandou().bat_style = "ditu";
   z.ditu_xq_int = static_cast<int32_t>(z.data.ditu_sz[z.data.ditu_in].ditu_xj.size()) - 1;
   z.jinruzhandou();
-  for (int i = 0; i < 500000 && (globe::bating || globe::jiesuan != -1); ++i) g.ticks(1);
+  for (int i = 0; i < 500000 && (dangqian_zhandou().bating || globe::jiesuan != -1); ++i) g.ticks(1);
   lv::Control* title = z.text(slot::txt::result_word);
   return title ? title->text : "";
 }
@@ -55,8 +56,8 @@ TEST(HostileSave, HugeLevelsAndIdsAreRepairedAndTheFightMakesSense) {
     EXPECT_EQ(g.z->juese_data->shangzheng[0], h.id) << c.what << ": the heroine stays in the lineup";
     EXPECT_LE(g.z->data.ditu_sz[0].level, 961) << c.what;
     EXPECT_EQ(fight(g), c.title) << c.what;
-    ASSERT_FALSE(globe::list_players.empty());
-    if (std::string(c.title) == "胜利") EXPECT_GT(globe::list_players[0].shanghai, 0) << c.what;
+    ASSERT_FALSE(dangqian_zhandou().list_players.empty());
+    if (std::string(c.title) == "胜利") EXPECT_GT(dangqian_zhandou().list_players[0].shanghai, 0) << c.what;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "battle/shuxing_obj.h"
 #include "heroes/heroes_rig.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ TEST(Awakening, ItsFiguresReachTheBattleAndOnlyThePlayersSide) {
   plain.juexing = 0;
   const shuxing_obj base = z.shuxing_jisuan(plain, 0);
   z.juese_data->shangzheng[0] = id;
-  globe::bat_style = "ditu";
-  globe::bating = false;
+  dangqian_zhandou().bat_style = "ditu";
+  dangqian_zhandou().bating = false;
   z.jinruzhandou();
-  globe::bating = false;
-  ASSERT_EQ(globe::list_players.size(), 1u);
-  const shuxing_obj& o = globe::list_players[0];
+  dangqian_zhandou().bating = false;
+  ASSERT_EQ(dangqian_zhandou().list_players.size(), 1u);
+  const shuxing_obj& o = dangqian_zhandou().list_players[0];
   EXPECT_EQ(o.atk_jc, base.atk_jc + 350);
   EXPECT_EQ(o.hp_jc, base.hp_jc + 1400);
   EXPECT_GT(o.maxhp, base.maxhp);

@@ -14,6 +14,7 @@
 #include "engine/host.h"
 #include "shell/game_entry.h"
 #include "shell/zhuye.h"
+#include "battle/zhandou.h"
 
 struct GameRig {
   std::filesystem::path dir;
@@ -39,7 +40,7 @@ struct GameRig {
     globe::time_js = -1;
     globe::jiesuan = -1;
     globe::ad_int = -1;
-    globe::bating = false;
+    dangqian_zhandou().bating = false;
     z.reset();
     host.reset();
     lv::HostOptions opt;

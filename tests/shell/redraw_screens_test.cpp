@@ -6,6 +6,7 @@
 #include "catalogue/globe.h"
 #include "engine/engine_fixture.h"
 #include "shell/game_rig.h"
+#include "battle/zhandou.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ TEST(RedrawScreens, TabsLineupAndABattleComeOutAsWholeRepaints) {
   s.ticks(2);
   s.expect_as_whole("placed");
   s.press(slot::but::fight);
-  ASSERT_TRUE(globe::bating);
-  for (int step = 0; step < 12 && globe::bating; ++step) {
+  ASSERT_TRUE(dangqian_zhandou().bating);
+  for (int step = 0; step < 12 && dangqian_zhandou().bating; ++step) {
     s.ticks(13);
     s.expect_as_whole("battle tick " + std::to_string(s.host->ticks()));
   }

@@ -2,7 +2,8 @@
 // where every room meets (its methods are defined across them); apart from it:
 //   - the engine includes no game room;
 //   - catalogue/ includes only the engine (and itself);
-//   - battle/ includes no adventure/, heroes/, economy/ or services/ header;
+//   - battle/ includes no adventure/, heroes/, economy/, shell/ or services/ header: the battle
+//     knows nothing of the screens around it, not even the controller;
 //   - no game room includes SDL: only the engine talks to the host.
 // The test reads every #include of the tree and names each line that breaks a rule.
 
@@ -34,8 +35,8 @@ std::vector<Rule> rules() {
       {"engine", not_engine, "the engine includes no game room"},
       {"catalogue", {"core", "battle", "adventure", "heroes", "economy", "shell", "services", "app"},
        "catalogue/ includes only the engine"},
-      {"battle", {"adventure", "heroes", "economy", "services"},
-       "battle/ includes no adventure/, heroes/, economy/ or services/ header"},
+      {"battle", {"adventure", "heroes", "economy", "shell", "services"},
+       "battle/ includes no adventure/, heroes/, economy/, shell/ or services/ header"},
   };
   for (const std::string& room : kGameRooms) r.push_back({room, {"<SDL"}, "game rules never include SDL"});
   return r;
@@ -82,7 +83,8 @@ TEST(IncludeRule, NamesTheLinesThatBreakIt) {
       {"battle/kaizhan.cpp", R"(#include "adventure/shuxing_jisuan.h")", true},
       {"battle/kaizhan.cpp", R"(#include "heroes/juese_kapian.h")", true},
       {"battle/kaizhan.cpp", R"(#include "catalogue/globe.h")", false},
-      {"battle/kaizhan.cpp", R"(#include "shell/zhuye.h")", false},
+      {"battle/kaizhan.cpp", R"(#include "shell/zhuye.h")", true},
+      {"battle/battle_view.cpp", R"(#include "engine/effect_behaviours.h")", false},
       {"heroes/candan.cpp", "#include <SDL.h>", true},
       {"heroes/candan.cpp", R"(#include "economy/beibao.h")", false},
       {"shell/zhuye.h", R"(#include "adventure/ditu_mingzi.h")", false},

@@ -1,6 +1,7 @@
 #pragma once
 // The small effects that animate single controls: hit pulse, rise-and-fade, slow fade, floating
 // notice and sprite fade. Another part starts one by setting its counter; it returns to idle itself.
+// They know no game rule, so the battle and the screens both use them from here.
 
 #include <memory>
 

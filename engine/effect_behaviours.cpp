@@ -1,4 +1,4 @@
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/effect_behaviours.h"
+#include "engine/effect_behaviours.h"
 
 namespace {
 
