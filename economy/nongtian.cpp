@@ -18,12 +18,13 @@ constexpr int32_t kDingji = 1465;
 // What a plot of each style yields and spends, and what the player is told when it is short.
 struct Ziyuan {
   int32_t wid;
+  const char* ming;  // the plot kind's name
   const char* pic;
   const char* buzu;
 };
 constexpr Ziyuan kZiyuan[] = {
-    {.wid = wupin_id::gold, .pic = "wid4", .buzu = "金币不够啊"},  // style 0: gold
-    {.wid = wupin_id::experience, .pic = "wid0", .buzu = "经验不够啊"},  // style 1: experience
+    {.wid = wupin_id::gold, .ming = "金币", .pic = "wid4", .buzu = "金币不够啊"},  // style 0: gold
+    {.wid = wupin_id::experience, .ming = "经验", .pic = "wid0", .buzu = "经验不够啊"},  // style 1: experience
 };
 
 const Ziyuan& ziyuan(const nongtian& t) { return kZiyuan[t.style == 1 ? 1 : 0]; }
@@ -39,7 +40,7 @@ int32_t zhuye::nongtian_max() const {
 }
 
 void zhuye::nongtian_wenzi(lv::Control* b, const nongtian& t) {
-  const std::string& kind = nt_str[t.style == 1 ? 1 : 0];
+  const std::string kind = ziyuan(t).ming;
   set_picture(b, 1, ziyuan(t).pic);
   set_text(b, 0, kind + "农田");
   set_text(b, 1, "Lv " + std::to_string(t.level));

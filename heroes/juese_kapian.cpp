@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/globe.h"
+#include "heroes/xingxing.h"
 
 int32_t juese_zhiye(int32_t jid) {
   const auto& sz = globe::juese_gouzao_sz;
@@ -13,5 +14,5 @@ void tian_kapian(zhuye& z, lv::Control* card, const juese& j, int zhiye_image, c
   zhuye::set_picture(card, 1, "juese/" + std::to_string(j.jid));
   zhuye::set_picture(card, zhiye_image, "zy" + std::to_string(juese_zhiye(j.jid)));
   zhuye::set_text(card, 0, lv + std::to_string(j.level));
-  zhuye::set_text(card, 1, z.xingxing_color[std::clamp(j.xingxing, 0, 15)]);
+  zhuye::set_text(card, 1, xingxing_color[std::clamp(j.xingxing, 0, 15)]);
 }

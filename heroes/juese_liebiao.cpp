@@ -12,6 +12,7 @@
 #include "engine/scroll_view.h"
 #include "heroes/juese_kapian.h"
 #include "shell/zhuye.h"
+#include "heroes/xingxing.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void tian(zhuye& z, lv::Control& card, size_t i) {
     if (i >= cat.size()) return;
     zhuye::set_picture(&card, 1, "juese/" + std::to_string(i));
     zhuye::set_text(&card, 0, cat[i].name);
-    zhuye::set_text(&card, 1, z.xingxing_color[4]);
+    zhuye::set_text(&card, 1, xingxing_color[4]);
     zhuye::set_picture(&card, 3, "zy" + std::to_string(cat[i].zhiye));
     yongyou_dis(z, card, yongyou(z, i));
   } else if (i < z.juese_lie_sz.size()) {

@@ -7,6 +7,7 @@
 #include "heroes/juese_kapian.h"
 #include "heroes/shengxing_guize.h"
 #include "shell/zhuye.h"
+#include "heroes/xingxing.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool kexuan(lv::Control* b) {
 // The star-up page for star index x: where it stands, what the next star asks, and the slots.
 void tian_shengxing_ye(zhuye& z, const juese* h, int32_t x) {
   using namespace slot;
-  const auto xing = [&](int32_t k) { return z.xingxing_color[std::clamp(k, 0, 15)]; };
+  const auto xing = [&](int32_t k) { return xingxing_color[std::clamp(k, 0, 15)]; };
   zhuye::set_text(z.text(txt::star_up_current), 0, xing(x));
   z.shengxing1.clear();
   z.shengxing2.clear();

@@ -8,6 +8,7 @@
 #include "catalogue/globe.h"
 #include "heroes/juese_kapian.h"
 #include "shell/zhuye.h"
+#include "heroes/xingxing.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void tian_shuxing(zhuye& z, const shuxing_obj& F, int32_t jid, int32_t xingxing)
   zhuye::set_text(z.text(txt::detail_defence), 0, zhengshu(F.def));
   zhuye::set_text(z.text(txt::detail_hp), 0, zhengshu(F.hp));
   zhuye::set_text(z.text(txt::detail_speed), 0, zhengshu(F.sudu));
-  zhuye::set_text(z.text(txt::detail_stars), 0, z.xingxing_color[std::clamp(xingxing, 0, 15)]);
+  zhuye::set_text(z.text(txt::detail_stars), 0, xingxing_color[std::clamp(xingxing, 0, 15)]);
   const auto& jn = globe::jineng_gouzao_sz;
   for (int k = 0; k < 4; ++k) {
     const bool known = jid >= 0 && jid < static_cast<int32_t>(jn.size()) && k < static_cast<int>(jn[jid].jineng_name.size());

@@ -30,7 +30,7 @@ void zhuye::juexing_shuaxin() {
   for (int32_t s = 0; s < wenyao::kSockets; ++s) {
     lv::Control* b = button(slot::but::socket(s));
     if (!b) continue;
-    panel_image_dis(b->image_child(3), j < juexing_mw_sz[s] ? 1 : 0);
+    panel_image_dis(b->image_child(3), j < wenyao::juexing_mw_sz[s] ? 1 : 0);
     const int32_t e = ret_wenyao_tf(wenyao::socket_code(h->id, s));
     set_picture(b, 1, e < 0 ? "miwen_h" : "wenyao" + std::to_string(zhuangbei_data.zb_sz[e].pinzhi));
   }

@@ -7,6 +7,7 @@
 #include "core/json_save_load_module.h"
 #include "core/record_rules.h"
 #include "shell/zhuye.h"
+#include "heroes/xingxing.h"
 
 namespace {
 

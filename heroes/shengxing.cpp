@@ -6,6 +6,7 @@
 #include "core/json_save_load_module.h"
 #include "heroes/juese_kapian.h"
 #include "heroes/shengxing_guize.h"
+#include "heroes/xingxing.h"
 #include "shell/zhuye.h"
 
 namespace shengxing {
@@ -64,7 +65,7 @@ void jishu(zhuye& z, int s, int32_t x) {
 static std::string kongxuan_tishi(const zhuye& z, const juese& H, int s) {
   static const char* const kZhonglei[] = {"同名英雄", "同职业英雄", "任意英雄"};
   const int32_t xing = std::clamp(shengxing::yaoqiu_xing(H.xingxing, s), 0, 15);
-  return std::string("需要: ") + kZhonglei[s] + " " + z.xingxing_color[xing] + " ×" +
+  return std::string("需要: ") + kZhonglei[s] + " " + xingxing_color[xing] + " ×" +
          std::to_string(shengxing::xuyao(H.xingxing, s)) + ",上阵中的英雄不可选";
 }
 

@@ -2,6 +2,7 @@
 // Emblem rules that the socket chooser, the bag, reforging and merging share: socket codes, the
 // base bonus, skill names and the skill draw.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ namespace wenyao {
 inline constexpr int32_t kSocketCode = 100000;  // code = socket * kSocketCode + owner id
 inline constexpr int32_t kSockets = 4;
 inline constexpr int32_t kTopQuality = 4;  // no quality above this is ever made
+// Awakening level a heroine needs before socket k takes an emblem.
+inline constexpr std::array<int32_t, kSockets> juexing_mw_sz{5, 10, 15, 20};
 
 inline int32_t socket_code(int32_t hero_id, int32_t socket) { return hero_id + socket * kSocketCode; }
 inline int32_t owner_of(int32_t code) { return code % kSocketCode; }

@@ -33,7 +33,7 @@ int32_t zhuye::ret_wenyao_tf(int32_t sz) {
 void zhuye::get_xiangqian(int32_t wz) {
   const juese* h = xuanzhong_juese();
   if (!h || wz < 0 || wz >= wenyao::kSockets) return;
-  if (h->juexing < juexing_mw_sz[wz]) {
+  if (h->juexing < wenyao::juexing_mw_sz[wz]) {
     text_dis_f("觉醒等级不够!");
     return;
   }

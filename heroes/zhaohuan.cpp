@@ -6,8 +6,16 @@
 #include "core/json_save_load_module.h"
 #include "heroes/zhaohuan_tanchu.h"
 #include "shell/zhuye.h"
+#include "heroes/xingxing.h"
 
 namespace {
+
+// Summon card frames by star index from 2: blue, gold, red, all half transparent.
+constexpr std::array<lv::Color, 3> kuang_c = {{
+    {.r = 0, .g = 15 / 255.0f, .b = 1, .a = 125 / 255.0f},
+    {.r = 1, .g = 230 / 255.0f, .b = 0, .a = 125 / 255.0f},
+    {.r = 1, .g = 3 / 255.0f, .b = 0, .a = 125 / 255.0f},
+}};
 
 constexpr int32_t kShici = 10;    // heroes a summon brings
 constexpr int32_t kJiage = 500;   // soul crystals a gallery hero costs

@@ -7,37 +7,6 @@
 std::thread::id zhuye::mainThreadId;
 bool zhuye::callbackOnMainThread = true;
 
-namespace {
-
-// Star strings by star index: gold stars up to five, then red stars, red rings, and flowers.
-const std::array<std::string, 16> kXingxing = {
-    "<color=#FFB700>★</color>",
-    "<color=#FFB700>★★</color>",
-    "<color=#FFB700>★★★</color>",
-    "<color=#FFB700>★★★★</color>",
-    "<color=#FFB700>★★★★★</color>",
-    "<color=#FF2A00>★</color>",
-    "<color=#FF2A00>★★</color>",
-    "<color=#FF2A00>★★★</color>",
-    "<color=#FF2A00>★★★★</color>",
-    "<color=#FF2A00>✪</color>",
-    "<color=#FF2A00>✪✪</color>",
-    "<color=#FF2A00>✪✪✪</color>",
-    "<color=#FFF400>✿</color>",
-    "<color=#FFF400>✿✿</color>",
-    "<color=#FFF400>✿✿</color>",
-    "<color=#FFF400>✿✿</color>",
-};
-
-// Summon card frames: blue, gold, red, all half transparent.
-const std::array<lv::Color, 3> kKuang = {{
-    {.r = 0, .g = 15 / 255.0f, .b = 1, .a = 125 / 255.0f},
-    {.r = 1, .g = 230 / 255.0f, .b = 0, .a = 125 / 255.0f},
-    {.r = 1, .g = 3 / 255.0f, .b = 0, .a = 125 / 255.0f},
-}};
-
-}  // namespace
-
 zhuye::zhuye(lv::Host& h) : host(h), fuwu_bd(std::make_shared<fuwu_bangding>()) {
   fuwu_bd->z = this;
   mainThreadId = std::this_thread::get_id();
@@ -47,8 +16,6 @@ zhuye::zhuye(lv::Host& h) : host(h), fuwu_bd(std::make_shared<fuwu_bangding>()) 
   arry_image = scene.images;
   arry_text = scene.texts;
   funqin_sz = scene.containers;
-  xingxing_color = kXingxing;
-  kuang_c = kKuang;
   JsonSaveLoadModule::use(&host.files());
   JsonSaveLoadModule::on_save_failed([this](const std::string& notice) { text_dis_f(notice); });
 }

@@ -55,8 +55,6 @@ class zhuye {
   int32_t juese_int = 0;
   int32_t chakan_int = 0;
   int32_t beibao_int = 0;
-  std::array<std::string, 16> xingxing_color;
-  std::array<lv::Color, 3> kuang_c;
 
   MyData data;
   wupin_data wp_data;
@@ -78,8 +76,6 @@ class zhuye {
   int32_t juese_chakan_int = 0;
   int32_t xuanze_button_int = 0;
   int32_t mingwen_int = 0;
-  std::array<std::string, 2> nt_str{"金币", "经验"};
-  std::array<int32_t, 4> juexing_mw_sz{5, 10, 15, 20};
   std::vector<juese> juese_jt;
   bool shiming = false;
   static bool callbackOnMainThread;

@@ -11,6 +11,7 @@
 #include "engine/recycling_list.h"
 #include "engine/script_runner.h"
 #include "engine/scroll_view.h"
+#include "heroes/xingxing.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct BigRoster : AdventureRig {
       ++cards;
       const juese& h = want[*i];
       EXPECT_EQ(c->text_child(0)->text, "Lv " + std::to_string(h.level)) << when << ", entry " << *i;
-      EXPECT_EQ(c->text_child(1)->text, game->xingxing_color[h.xingxing]) << when << ", entry " << *i;
+      EXPECT_EQ(c->text_child(1)->text, xingxing_color[h.xingxing]) << when << ", entry " << *i;
       EXPECT_EQ(c->image_child(1)->picture, "juese/" + std::to_string(h.jid)) << when << ", entry " << *i;
       EXPECT_EQ(game->juese_id_sz[*i], h.id) << when << ", entry " << *i;
     }

@@ -15,11 +15,12 @@ TEST(Inscriptions, TheFiguresOfALevel) {
   struct Case {
     int kind, level;
     std::array<std::string, 4> want;
+    const char* stars;  // the level, shown as stars
   };
   const Case cases[] = {
-      {0, 1, {"攻击:+15", "防御:+0", "血量:+60", "速度:+0"}},
-      {3, 2, {"攻击:+0", "防御:+9", "血量:+0", "速度:+9"}},
-      {4, 12, {"攻击:+675", "防御:+135", "血量:+0", "速度:+0"}},
+      {0, 1, {"攻击:+15", "防御:+0", "血量:+60", "速度:+0"}, "<color=#FFB700>★</color>"},
+      {3, 2, {"攻击:+0", "防御:+9", "血量:+0", "速度:+9"}, "<color=#FFB700>★★</color>"},
+      {4, 12, {"攻击:+675", "防御:+135", "血量:+0", "速度:+0"}, "<color=#FF2A00>✪✪✪</color>"},
   };
   AdventureRig r;
   zhuye& z = *r.game;
@@ -29,7 +30,7 @@ TEST(Inscriptions, TheFiguresOfALevel) {
     z.nongtian_sz.mingwen[c.kind] = c.level;
     z.mingwen_dis();
     EXPECT_EQ(totals(z), c.want);
-    EXPECT_EQ(text_of(z.button(slot::but::inscription(c.kind))), z.xingxing_color[c.level - 1]);
+    EXPECT_EQ(text_of(z.button(slot::but::inscription(c.kind))), c.stars);
   }
 }
 

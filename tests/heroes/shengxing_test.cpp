@@ -103,7 +103,7 @@ TEST_F(StarUp, FourChosenHeroesRaiseTheStarterFromFourGoldStarsToFive) {
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->id, 0) << "still the starter after the list was sorted again";
   EXPECT_EQ(h->xingxing, 4);
-  EXPECT_EQ(z.text(txt::star_up_current)->text, z.xingxing_color[4]);
+  EXPECT_EQ(z.text(txt::star_up_current)->text, "<color=#FFB700>★★★★★</color>");
   EXPECT_EQ(z.text(txt::star_up_description)->text, "等级上限提升至: <color=#99E37D>145级</color>");
   EXPECT_TRUE(z.shengxing1.empty() && z.shengxing2.empty() && z.shengxing3.empty());
   EXPECT_EQ(read("juese.json").find("\"id\": " + std::to_string(any) + ","), std::string::npos) << "saved";
@@ -135,7 +135,7 @@ TEST_F(StarUp, AnEmptyChooserSaysWhatItsSlotWouldTake) {
   const int need[] = {1, 2, 1};
   for (int s = 0; s < 3; ++s) {
     z.shengxing_xuanze(s);
-    EXPECT_EQ(z.text(txt::star_chooser_hint)->text, std::string("需要: ") + kinds[s] + " " + z.xingxing_color[3] + " ×" +
+    EXPECT_EQ(z.text(txt::star_chooser_hint)->text, std::string("需要: ") + kinds[s] + " <color=#FFB700>★★★★</color> ×" +
                                                         std::to_string(need[s]) + ",上阵中的英雄不可选");
   }
 }
@@ -145,7 +145,7 @@ TEST_F(StarUp, TheTopStarOffersNothingAndConsumesNobody) {
   add(0, 4);
   add(0, 4);
   open_starter();
-  EXPECT_EQ(z.text(txt::star_up_current)->text, z.xingxing_color[12]);
+  EXPECT_EQ(z.text(txt::star_up_current)->text, "<color=#FFF400>✿</color>");
   EXPECT_EQ(z.text(txt::star_up_next)->text, "已达最高星级");
   EXPECT_EQ(z.text(txt::star_up_description)->text, "");
   for (int s = 0; s < 3; ++s) EXPECT_FALSE(shown(z.button(but::star_need(s))));

@@ -53,7 +53,7 @@ TEST(HeroDetail, TheGalleryPreviewsAtLevelHundredSellsAndNeverLevels) {
   EXPECT_EQ(z.image(img::detail_portrait)->picture, "juese/7");
   EXPECT_EQ(t(z, txt::detail_level), "Lv 100");
   EXPECT_EQ(t(z, txt::detail_gold), "500w/100w");
-  EXPECT_EQ(t(z, txt::detail_stars), z.xingxing_color[4]);
+  EXPECT_EQ(t(z, txt::detail_stars), "<color=#FFB700>★★★★★</color>");
   EXPECT_FALSE(shown(z.button(but::level_up)));
   EXPECT_TRUE(shown(z.button(but::gallery_buy)));
   const int32_t level = z.juese_data->juese_sz[0].level;
@@ -82,8 +82,8 @@ TEST(HeroDetail, ThePageSwitchShowsOnePageAndAwakeningOpensAboveFiveStars) {
   EXPECT_EQ(page(), "100") << "awakening needs more than five stars";
   z.button(but::detail_page_star_up)->click();
   EXPECT_EQ(page(), "010");
-  EXPECT_EQ(t(z, txt::star_up_current), z.xingxing_color[3]);
-  EXPECT_EQ(t(z, txt::star_up_next), z.xingxing_color[4]);
+  EXPECT_EQ(t(z, txt::star_up_current), "<color=#FFB700>★★★★</color>");
+  EXPECT_EQ(t(z, txt::star_up_next), "<color=#FFB700>★★★★★</color>");
   EXPECT_EQ(t(z, txt::star_up_description), "");
   EXPECT_EQ(z.button(but::star_need(1))->text_child(1)->text, "0/2");
   z.button(but::detail_page_attributes)->click();

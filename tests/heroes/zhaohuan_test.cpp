@@ -63,9 +63,19 @@ TEST(Summon, TenHeroesWithConsecutiveIdsAreSavedBeforeTheCardsShowOneByOne) {
   z.candai_dis(2);  // the reveal ran on whatever the player did meanwhile
   const juese& last = z.juese_data->juese_sz.back();
   EXPECT_EQ(cards[9]->image_child(1)->picture, "juese/" + std::to_string(last.jid));
-  EXPECT_EQ(cards[9]->text_child(0)->text, z.xingxing_color[last.xingxing]);
+  // A summon brings star indices 2 to 4: gold stars in a blue, gold or red frame.
+  const struct {
+    const char* stars;
+    lv::Color frame;
+  } shown_as[] = {
+      {"<color=#FFB700>★★★</color>", {.r = 0, .g = 15 / 255.0f, .b = 1, .a = 125 / 255.0f}},
+      {"<color=#FFB700>★★★★</color>", {.r = 1, .g = 230 / 255.0f, .b = 0, .a = 125 / 255.0f}},
+      {"<color=#FFB700>★★★★★</color>", {.r = 1, .g = 3 / 255.0f, .b = 0, .a = 125 / 255.0f}},
+  };
+  ASSERT_TRUE(last.xingxing >= 2 && last.xingxing <= 4) << last.xingxing;
+  EXPECT_EQ(cards[9]->text_child(0)->text, shown_as[last.xingxing - 2].stars);
   EXPECT_EQ(cards[9]->text_child(1)->text, globe::juese_gouzao_sz[last.jid].name);
-  EXPECT_EQ(cards[9]->image_child(2)->color, z.kuang_c[last.xingxing - 2]);
+  EXPECT_EQ(cards[9]->image_child(2)->color, shown_as[last.xingxing - 2].frame);
 
   z.button(slot::but::summon_ten)->click();  // nothing left
   EXPECT_TRUE(r.notice("很抱歉,光之契约不够啊!"));
