@@ -5,11 +5,11 @@
 #include <array>
 
 #include "adventure/ditu_mingzi.h"
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "core/record_rules.h"
 #include "shell/zhuye.h"
-#include "battle/zhandou.h"
 
 namespace {
 

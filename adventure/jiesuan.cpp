@@ -1,10 +1,10 @@
 // Settlement: the result panel of a finished battle, and the spent battle node after a map win.
 
 #include "battle/shuxing_obj.h"
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "shell/zhuye.h"
-#include "battle/zhandou.h"
 
 namespace {
 

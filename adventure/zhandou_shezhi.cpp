@@ -9,12 +9,12 @@
 #include "battle/battle.h"
 #include "battle/kaizhan.h"
 #include "battle/shuxing_obj.h"
+#include "battle/zhandou.h"
 #include "battle/zhenying.h"
 #include "catalogue/globe.h"
 #include "engine/effect_behaviours.h"
 #include "shell/slots.h"
 #include "shell/zhuye.h"
-#include "battle/zhandou.h"
 
 namespace {
 

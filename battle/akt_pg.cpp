@@ -4,8 +4,8 @@
 #include <string>
 
 #include "battle/battle.h"
-#include "catalogue/globe.h"
 #include "battle/zhandou.h"
+#include "catalogue/globe.h"
 
 void battle::akt_pg(int32_t sid, const std::vector<int32_t>& e_sz, int32_t /*wid: A's slot*/) {
   shuxing_obj& A = (*subject_sz)[sid];

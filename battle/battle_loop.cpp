@@ -5,9 +5,9 @@
 
 #include "battle/bat_sudu.h"
 #include "battle/battle.h"
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/log.h"
-#include "battle/zhandou.h"
 
 std::vector<shuxing_obj> battle::kong_sz;
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "battle/battle.h"
+#include "battle/zhandou.h"
 #include "battle/zhenying.h"
 #include "catalogue/globe.h"
 #include "engine/effect_behaviours.h"
-#include "battle/zhandou.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "battle/battle.h"
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/effect_behaviours.h"
-#include "battle/zhandou.h"
 
 namespace beisu {
 

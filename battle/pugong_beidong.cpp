@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "battle/mingzhong.h"
-#include "catalogue/globe.h"
 #include "battle/zhandou.h"
+#include "catalogue/globe.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "battle/battle.h"
 #include "battle/mingzhong.h"
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/format.h"
-#include "battle/zhandou.h"
 
 namespace {
 

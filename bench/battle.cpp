@@ -5,8 +5,8 @@
 #include "adventure/shuxing_jisuan.h"
 #include "battle/battle.h"
 #include "battle/kaizhan.h"
-#include "catalogue/globe.h"
 #include "battle/zhandou.h"
+#include "catalogue/globe.h"
 
 namespace {
 

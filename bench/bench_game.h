@@ -8,11 +8,11 @@
 #include <string>
 
 #include "battle/shuxing_obj.h"
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/host.h"
 #include "shell/game_entry.h"
 #include "shell/zhuye.h"
-#include "battle/zhandou.h"
 
 namespace fs = std::filesystem;
 

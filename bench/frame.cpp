@@ -18,8 +18,8 @@
 #include <set>
 #include <vector>
 
-#include "bench_game.h"
 #include "battle/zhandou.h"
+#include "bench_game.h"
 #include "engine/log.h"
 #include "engine/script_runner.h"
 
@@ -322,9 +322,9 @@ Played play_once(const fs::path& data, const fs::path& cache) {
   run({click("list_button_ditu", node_of(z, 1)), "lineup"});
   run({ticks(20), ""});
   run({click(slot::but::fight), "battle"});
-  for (int t = 0; t < 6000 && globe::bating; ++t) {
+  for (int t = 0; t < 6000 && dangqian_zhandou().bating; ++t) {
     run({ticks(1), ""});
-    if (!globe::bating) opening = opened.insert("result").second ? "result" : "";
+    if (!dangqian_zhandou().bating) opening = opened.insert("result").second ? "result" : "";
   }
   run({ticks(100), ""});
   run({click(slot::but::result_panel), ""});

@@ -7,9 +7,9 @@
 
 #include <chrono>
 
+#include "battle/zhandou.h"
 #include "bench_game.h"
 #include "engine/scroll_view.h"
-#include "battle/zhandou.h"
 
 namespace {
 

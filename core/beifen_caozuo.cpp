@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "core/beifen.h"
 #include "core/json_save_load_module.h"
@@ -9,7 +10,6 @@
 #include "engine/log.h"
 #include "engine/web_page.h"
 #include "shell/zhuye.h"
-#include "battle/zhandou.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "services/fuwu_bangding.h"
 #include "shell/zhuye.h"
-#include "battle/zhandou.h"
 
 void zhuye::Start() {
   host.keep_screen_awake();

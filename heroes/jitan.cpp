@@ -47,7 +47,7 @@ void zhuye::jitan_dis() {
   panel_text_dis(text(slot::txt::altar_empty), n == 0 || juese_jt[0].xingxing > kJitanXingDing ? 1 : 0);
   for (size_t j = 0; j < n && juese_jt[j].xingxing <= kJitanXingDing; ++j) {
     lv::Control* c = list_button_juese_jt[j];
-    tian_kapian(*this, c, juese_jt[j], 2, "Lv.");
+    tian_kapian(c, juese_jt[j], 2, "Lv.");
     panel_image_dis(c->image_child(5), xuanzhong(juese_jt[j].id) ? 1 : 0);
     c->pos = kapian_weizhi(container(slot::box::altar_cards), j);
     panel_dis(c, 1);

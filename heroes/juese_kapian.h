@@ -8,4 +8,4 @@
 // Class 0..4 of catalogue hero jid, 0 for an id the catalogue does not know.
 int32_t juese_zhiye(int32_t jid);
 // Portrait image child 1, class icon image child `zhiye_image`, text 0 `lv` + level, text 1 stars.
-void tian_kapian(zhuye& z, lv::Control* card, const juese& j, int zhiye_image, const std::string& lv);
+void tian_kapian(lv::Control* card, const juese& j, int zhiye_image, const std::string& lv);

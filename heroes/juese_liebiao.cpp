@@ -41,7 +41,7 @@ void tian(zhuye& z, lv::Control& card, size_t i) {
     zhuye::set_picture(&card, 3, "zy" + std::to_string(cat[i].zhiye));
     yongyou_dis(z, card, yongyou(z, i));
   } else if (i < z.juese_lie_sz.size()) {
-    tian_kapian(z, &card, z.juese_lie_sz[i], 3, "Lv ");
+    tian_kapian(&card, z.juese_lie_sz[i], 3, "Lv ");
     yongyou_dis(z, card, false);
   }
 }

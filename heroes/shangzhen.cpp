@@ -29,7 +29,7 @@ void zhuye::shangzhen_dis() {
   lv::stable_sort(sz, [&](const juese& a, const juese& b) { return hou_da(a.level, b.level); });
   for (size_t j = 0; j < sz.size() && j < list_button_juese_xz.size(); ++j) {
     lv::Control* card = list_button_juese_xz[j];
-    tian_kapian(*this, card, sz[j], 2, "Lv.");
+    tian_kapian(card, sz[j], 2, "Lv.");
     card->pos = kapian_weizhi(j);
     panel_dis(card, 1);
     const bool on = std::find(places.begin(), places.end(), sz[j].id) != places.end();
@@ -42,7 +42,7 @@ void zhuye::shangzhen_dis() {
     const juese* j = shangzhen_juese(places[k]);
     lv::Control* f = image(slot::img::lineup_place(k));
     if (!j || !f) continue;
-    tian_kapian(*this, f, *j, 2, "Lv.");
+    tian_kapian(f, *j, 2, "Lv.");
     panel_image_dis(f->image_child(4), 0);
   }
   panel_dis(button(slot::but::lineup_panel), 1);

@@ -62,7 +62,7 @@ void jishu(zhuye& z, int s, int32_t x) {
 }  // namespace
 
 // An empty chooser says in one line what the slot would take.
-static std::string kongxuan_tishi(const zhuye& z, const juese& H, int s) {
+static std::string kongxuan_tishi(const juese& H, int s) {
   static const char* const kZhonglei[] = {"同名英雄", "同职业英雄", "任意英雄"};
   const int32_t xing = std::clamp(shengxing::yaoqiu_xing(H.xingxing, s), 0, 15);
   return std::string("需要: ") + kZhonglei[s] + " " + xingxing_color[xing] + " ×" +
@@ -86,13 +86,13 @@ void zhuye::shengxing_xuanze(int32_t sz) {
       panel_dis(card, 0);
       continue;
     }
-    tian_kapian(*this, card, p_juese_sz[i], 2, "Lv ");
+    tian_kapian(card, p_juese_sz[i], 2, "Lv ");
     panel_image_dis(card->image_child(5), 0);
     card->pos = {(static_cast<float>(i % kLie) - (kLie - 1) / 2.0f) * kW, top - static_cast<float>(i / kLie) * kH, 0};
     panel_dis(card, 1);
   }
   set_text(text(slot::txt::star_chooser_hint), 0,
-           p_juese_sz.empty() ? kongxuan_tishi(*this, H, sz)
+           p_juese_sz.empty() ? kongxuan_tishi(H, sz)
                               : "选择" + std::to_string(shengxing::xuyao(H.xingxing, sz)) + "位英雄,共" +
                                     std::to_string(std::min(p_juese_sz.size(), kKapian)) + "位可选");
   panel_dis(button(slot::but::star_chooser_panel), 1);

@@ -1,7 +1,7 @@
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "shell/zhuye.h"
-#include "battle/zhandou.h"
 
 namespace {
 

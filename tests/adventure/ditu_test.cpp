@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_rig.h"
-#include "core/record_rules.h"
-#include "core/json_save_load_module.h"
 #include "battle/zhandou.h"
+#include "core/json_save_load_module.h"
+#include "core/record_rules.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "adventure/adventure_rig.h"
-#include "battle/shuxing_obj.h"
 #include "battle/bat_sudu.h"
+#include "battle/shuxing_obj.h"
 #include "battle/zhandou.h"
 
 namespace {

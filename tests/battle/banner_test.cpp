@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "engine/scene.h"
 #include "battle/zhandou.h"
+#include "engine/scene.h"
 
 namespace {
 

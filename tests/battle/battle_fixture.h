@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "battle/shuxing_obj.h"
 #include "battle/bat_sudu.h"
 #include "battle/battle.h"
 #include "battle/kaizhan.h"
+#include "battle/shuxing_obj.h"
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/control.h"
-#include "engine/random.h"
 #include "engine/effect_behaviours.h"
-#include "battle/zhandou.h"
+#include "engine/random.h"
 
 struct BattleScreen {
   std::unique_ptr<lv::Control> screen = std::make_unique<lv::Control>(lv::Kind::Container, "screen");

@@ -8,8 +8,8 @@
 
 #include "adventure/shuxing_jisuan.h"
 #include "battle/battle_fixture.h"
-#include "engine/log.h"
 #include "battle/zhandou.h"
+#include "engine/log.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "battle/battle.h"
-#include "battle/kaizhan.h"
-#include "catalogue/globe.h"
-#include "engine/scene.h"
-#include "engine/effect_behaviours.h"
-#include "shell/slots.h"
 #include "battle/battle_fixture.h"
+#include "battle/kaizhan.h"
 #include "battle/zhandou.h"
+#include "catalogue/globe.h"
+#include "engine/effect_behaviours.h"
+#include "engine/scene.h"
+#include "shell/slots.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "battle/shuxing_obj.h"
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/effect_behaviours.h"
 #include "shell/game_rig.h"
 #include "shell/slots.h"
-#include "battle/zhandou.h"
 
 namespace {
 

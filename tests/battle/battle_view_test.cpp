@@ -6,10 +6,10 @@
 #include <tuple>
 
 #include "battle/battle_fixture.h"
+#include "battle/zhandou.h"
 #include "engine/host.h"
 #include "engine/text_fonts.h"
 #include "engine/text_raster.h"
-#include "battle/zhandou.h"
 
 namespace {
 

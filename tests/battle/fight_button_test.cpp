@@ -10,9 +10,9 @@
 #include "battle/bat_sudu.h"
 #include "battle/kaizhan.h"
 #include "battle/shuxing_obj.h"
+#include "battle/zhandou.h"
 #include "shell/game_rig.h"
 #include "shell/slots.h"
-#include "battle/zhandou.h"
 
 namespace {
 

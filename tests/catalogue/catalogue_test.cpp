@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/globe.h"
 #include "battle/zhandou.h"
+#include "catalogue/globe.h"
 
 namespace {
 

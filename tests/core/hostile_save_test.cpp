@@ -7,9 +7,9 @@
 #include <string>
 
 #include "battle/shuxing_obj.h"
+#include "battle/zhandou.h"
 #include "core/record_schema.h"
 #include "shell/game_rig.h"
-#include "battle/zhandou.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/shuxing_obj.h"
-#include "heroes/heroes_rig.h"
 #include "battle/zhandou.h"
+#include "heroes/heroes_rig.h"
 
 namespace {
 

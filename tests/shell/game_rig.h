@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/host.h"
 #include "shell/game_entry.h"
 #include "shell/zhuye.h"
-#include "battle/zhandou.h"
 
 struct GameRig {
   std::filesystem::path dir;

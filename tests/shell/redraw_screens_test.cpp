@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/engine_fixture.h"
 #include "shell/game_rig.h"
-#include "battle/zhandou.h"
 
 namespace {
 
