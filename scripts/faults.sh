@@ -24,11 +24,13 @@ if [ "$LONG" = 1 ]; then
   FUZZ_ARGS=(-runs=1000000 -max_total_time=5400)
   KILL_STREAMS=3 KILLS_PER_STREAM=340
   FAULT_ROUNDS=6
+  DOUBLE_ROUNDS=20
   SOAK_STREAMS=4 SOAK_RUNS=6 SOAK_TICKS=180000   # 4 x 6 runs of one hour of play: 24 hours
 else
   FUZZ_ARGS=(-max_total_time=3)
   KILL_STREAMS=1 KILLS_PER_STREAM=12
   FAULT_ROUNDS=1
+  DOUBLE_ROUNDS=2
   SOAK_STREAMS=2 SOAK_RUNS=1 SOAK_TICKS=6000     # two runs of two minutes of play
 fi
 
@@ -256,6 +258,38 @@ run_faults() {
   wait
 }
 
+# ---- Double launch ------------------------------------------------------------------------------
+# A second game on a folder a first one plays on must exit 2 naming the lock and change nothing:
+# the first is held still (SIGSTOP) while the second tries to buy, so any change is the second's.
+double_launch() {
+  local round=$1 base dir first rc=0 bad=0 i
+  base=$W/double-$round
+  dir=$base/data
+  new_game "$dir" $((round + 70))
+  printf 'tick 200000\n' > "$base/long.script"
+  printf 'click list_button_shangdian 1\ntick 100\nclick button 110\ntick 100\n' > "$base/buy.script"
+  "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/long.script" > "$base/first.out" 2>&1 &
+  first=$!
+  for i in $(seq 1 200); do flock -n "$dir/lumivar.lock" true 2>/dev/null || break; sleep 0.05; done
+  kill -STOP "$first"
+  (cd "$dir" && find . -type f -exec md5sum {} + | sort) > "$base/before.md5"
+  "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/buy.script" > "$base/second.out" 2>&1 || rc=$?
+  (cd "$dir" && find . -type f -exec md5sum {} + | sort) > "$base/after.md5"
+  kill -CONT "$first"
+  kill -KILL "$first" 2>/dev/null || true
+  wait "$first" 2>/dev/null || true
+  [ "$rc" = 2 ] || { failure "double launch $round: the second game exited $rc, not 2"; bad=1; }
+  grep -q "lumivar.lock" "$base/second.out" || { failure "double launch $round: the second game did not name the lock"; bad=1; }
+  cmp -s "$base/before.md5" "$base/after.md5" || { failure "double launch $round: the second game changed the folder"; bad=1; }
+  echo "$round $bad" >> "$W/double.results"
+}
+
+run_double() {
+  note "double launch: $DOUBLE_ROUNDS round(s)"
+  local r
+  for r in $(seq 1 "$DOUBLE_ROUNDS"); do double_launch "$r"; done
+}
+
 # ---- Random-tap soak --------------------------------------------------------------------------
 soak_stream() {
   local s=$1 base=$FAST/soak-$s dir r script before after out ticks=0
@@ -312,9 +346,10 @@ run_soak() {
 
 # ---- Run and report ---------------------------------------------------------------------------
 started=$(date +%s)
-touch "$W/failures" "$W/fuzz.results" "$W/kill.results" "$W/fault.results" "$W/soak.results"
+touch "$W/failures" "$W/fuzz.results" "$W/kill.results" "$W/fault.results" "$W/soak.results" "$W/double.results"
 run_fuzz
 run_faults
+run_double
 if [ "$LONG" = 1 ]; then
   run_kills & run_soak & wait
 else
@@ -333,6 +368,7 @@ expect fuzz "$(ls "$W"/bin/fuzz_* | wc -l)"
 expect fault $(( (${#FAULT_MODES[@]} + 1) * FAULT_ROUNDS ))
 expect kill "$KILL_STREAMS"
 expect soak "$SOAK_STREAMS"
+expect double "$DOUBLE_ROUNDS"
 
 report=$W/report.md
 {
@@ -345,6 +381,7 @@ report=$W/report.md
     printf "| kill loop (SIGKILL during play) | %d kills, %d of them mid-write (%d runs ended first) | %d | 0 |\n", k, m, e, f }' "$W/kill.results"
   awk '{n[$1]++; f += $2} END { m = 0; for (k in n) { m++; t += n[k] }
     printf "| write faults | %d modes, %d runs | %d | 0 |\n", m, t, f }' "$W/fault.results"
+  awk '{n++; f += $2} END { printf "| double launch (second game on a playing folder) | %d runs | %d | 0 |\n", n, f }' "$W/double.results"
   awk '{t += $2; f += $3} END { printf "| random-tap soak (sanitized) | %d ticks = %.1f hours of play | %d | %d |\n", t, t / 50 / 3600, f, f }' "$W/soak.results"
 } > "$report"
 cat "$report"
