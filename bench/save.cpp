@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_game.h"
+#include "core/beifen.h"
 #include "core/json_save_load_module.h"
 #include "engine/json_io.h"
 
@@ -81,5 +82,39 @@ void JueseJsonFiveHundred(benchmark::State& state) {
   paired(state, g, j, [&](int64_t i) { j.juese_sz[0].level = 2 + static_cast<int32_t>(i % 2); });
 }
 BENCHMARK(JueseJsonFiveHundred)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The timed backup of a game with 500 heroines: `game_ms` is what the counted second that makes
+// it costs the game thread (the records copied, the bundle handed to the writer), `disk_ms` the
+// whole backup until it is on the disk, against `raw_ms`, the raw write of the same bundle.
+void BackupFiveHundred(benchmark::State& state) {
+  Game g;
+  auto& j = *g.z->juese_data;
+  for (int i = 1; i < 500; ++i) j.juese_sz.push_back({.level = 100 + i, .xingxing = i % 10, .jid = i % 15, .id = i, .juexing = i % 3});
+  j.max_id = 500;
+  g.z->beifen_baocun();  // the slots are known from here on, as after the first backup of a run
+  double game = 0, disk = 0, raw = 0;
+  int64_t n = 0;
+  std::string why;
+  for (auto _ : state) {
+    g.z->beifen_miao = beifen::kEveryCountedSeconds - 1;
+    auto t0 = Clock::now();
+    g.z->beifen_jishi();
+    game += ms_since(t0);
+    JsonSaveLoadModule::flush();
+    disk += ms_since(t0);
+    const std::string bytes = beifen::write_bundle(g.z->beifen_kuaizhao(), why).value_or("");
+    t0 = Clock::now();
+    raw_write(g.dir, bytes);
+    raw += ms_since(t0);
+    ++n;
+  }
+  const double k = static_cast<double>(std::max<int64_t>(1, n));
+  state.counters["bytes"] = static_cast<double>(beifen::write_bundle(g.z->beifen_kuaizhao(), why).value_or("").size());
+  state.counters["game_ms"] = game / k;
+  state.counters["disk_ms"] = disk / k;
+  state.counters["raw_ms"] = raw / k;
+  state.counters["x_raw_game"] = game / raw;
+}
+BENCHMARK(BackupFiveHundred)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

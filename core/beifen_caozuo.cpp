@@ -19,13 +19,19 @@ std::optional<CundangBao> read_slot(int k) {
   const std::string name = beifen::slot_file(k);
   if (!fs || !fs->exists(name)) return std::nullopt;
   std::string why;
-  std::optional<std::string> text = fs->read(name, &why, 8 * lv::json::kMaxBytes);
+  std::optional<std::string> text = fs->read(name, &why, beifen::kMaxBundleBytes);
   std::optional<CundangBao> b = text ? beifen::read_bundle(*text, table_sizes(), why) : std::nullopt;
   if (!b) lv::log::warn("backup " + fs->path(name) + " cannot be used: " + why);
   return b;
 }
 
 }  // namespace
+
+beifen::Caoji& zhuye::beifen_ji() {
+  if (!beifen_caoji) beifen_caoji = std::make_shared<beifen::Caoji>();
+  if (lv::FileStore* fs = JsonSaveLoadModule::store()) beifen::kan(*beifen_caoji, *fs);
+  return *beifen_caoji;
+}
 
 CundangBao zhuye::beifen_kuaizhao() const {
   CundangBao b;
@@ -40,52 +46,60 @@ CundangBao zhuye::beifen_kuaizhao() const {
   return b;
 }
 
-void zhuye::beifen_baocun() {
+bool zhuye::beifen_baocun(std::string* why) {
   lv::FileStore* fs = JsonSaveLoadModule::store();
-  if (!fs || !juese_data) return;  // before a starter is chosen there is nothing to keep
-  // The oldest slot is replaced; a damaged or missing one is used first.
-  int64_t newest = 0, oldest = INT64_MAX;
-  int slot = -1, oldest_slot = 0;
-  for (int k = 0; k < beifen::kSlots; ++k) {
-    std::optional<CundangBao> b = read_slot(k);
-    if (!b) {
-      if (slot < 0) slot = k;
-      continue;
-    }
-    newest = std::max(newest, b->seq);
-    if (b->seq < oldest) oldest = b->seq, oldest_slot = k;
-  }
-  if (slot < 0) slot = oldest_slot;
-  CundangBao b = beifen_kuaizhao();
-  b.seq = newest + 1;
+  if (!fs || !juese_data) return true;  // before a starter is chosen there is nothing to keep
+  beifen::Caoji& set = beifen_ji();
+  fs->flush();  // a timed backup on its way lands first
   std::string err;
-  if (!fs->write(beifen::slot_file(slot), beifen::write_bundle(b), &err))
-    lv::log::error("cannot write backup " + beifen::slot_file(slot) + ": " + err);
+  if (beifen::xie(set, *fs, beifen_kuaizhao(), err)) return true;
+  lv::log::error("cannot write a backup: " + err);
+  if (why) *why = err;
+  return false;
 }
 
 void zhuye::beifen_jishi() {
+  // A slot the writer had to skip is told once.
+  if (beifen_caoji) {
+    std::string notice;
+    {
+      std::lock_guard<std::mutex> lock(beifen_caoji->mu);
+      if (!beifen_caoji->told && !beifen_caoji->notice.empty()) {
+        notice = std::move(beifen_caoji->notice);
+        beifen_caoji->told = true;
+      }
+    }
+    if (!notice.empty()) text_dis_f(notice);
+  }
   if (++beifen_miao < beifen::kEveryCountedSeconds) return;
   beifen_miao = 0;
-  beifen_baocun();
+  lv::FileStore* fs = JsonSaveLoadModule::store();
+  if (!fs || !juese_data) return;
+  // The game thread only copies the records; the bundle is made and written on the writer's thread.
+  beifen_ji();
+  fs->on_writer([set = beifen_caoji, fs, b = beifen_kuaizhao()]() mutable {
+    std::string err;
+    if (!beifen::xie(*set, *fs, std::move(b), err)) lv::log::error("cannot write a backup: " + err);
+  });
 }
 
 void zhuye::beifen_dis() {
-  struct Row {
-    int slot;
-    CundangBao b;
-  };
-  std::vector<Row> rows;
-  for (int k = 0; k < beifen::kSlots; ++k)
-    if (std::optional<CundangBao> b = read_slot(k)) rows.push_back({k, std::move(*b)});
-  std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.b.seq > y.b.seq; });
+  beifen::Caoji& set = beifen_ji();
+  std::vector<std::pair<int, beifen::Cao>> rows;
+  {
+    std::lock_guard<std::mutex> lock(set.mu);
+    for (int k = 0; k < beifen::kSlots; ++k)
+      if (set.cao[k].zhuang == beifen::Cao::Zhuang::Hao) rows.push_back({k, set.cao[k]});
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.second.seq > y.second.seq; });
   beifen_hang.clear();
   for (int k = 0; k < beifen::kSlots; ++k) {
     const bool on = k < static_cast<int>(rows.size());
     panel_image_dis(image(slot::img::backup_row(k)), on);
     if (!on) continue;
-    beifen_hang.push_back(rows[k].slot);
+    beifen_hang.push_back(rows[k].first);
     set_text(image(slot::img::backup_row(k)), 0,
-             "世界时间:" + beifen::world_time_text(rows[k].b.tima_data.time) + "\n" + rows[k].b.saved_at);
+             "世界时间:" + beifen::world_time_text(rows[k].second.shijian) + "\n" + rows[k].second.saved_at);
   }
   panel_text_dis(text(slot::txt::backup_none), rows.empty());
 }
@@ -95,6 +109,10 @@ void zhuye::beifen_xuanze(int32_t k) {
   beifen_daiding = read_slot(beifen_hang[k]);
   if (!beifen_daiding) {
     text_dis_f("这份备份已损坏,无法恢复");
+    {
+      std::lock_guard<std::mutex> lock(beifen_ji().mu);
+      beifen_caoji->cao[beifen_hang[k]] = beifen::Cao{.zhuang = beifen::Cao::Zhuang::Huai};
+    }
     beifen_dis();
     return;
   }
@@ -111,7 +129,8 @@ void zhuye::daochu_cundang() {
     return;
   }
   std::string err;
-  if (!fs->write(beifen::kExportFile, beifen::write_bundle(beifen_kuaizhao()), &err)) {
+  std::optional<std::string> text_out = beifen::write_bundle(beifen_kuaizhao(), err);
+  if (!text_out || !fs->write(beifen::kExportFile, *text_out, &err)) {
     lv::log::error("cannot export the save: " + err);
     text_dis_f("导出失败");
     return;
@@ -130,7 +149,8 @@ void zhuye::daoru_cundang() {
       return;
     }
     std::string why;
-    std::optional<std::string> text_in = fs->read(beifen::kExportFile, &why, 8 * lv::json::kMaxBytes);
+    // A file past the bundle's byte cap is refused from its size, before it is read.
+    std::optional<std::string> text_in = fs->read(beifen::kExportFile, &why, beifen::kMaxBundleBytes);
     beifen_daiding = text_in ? beifen::read_bundle(*text_in, table_sizes(), why) : std::nullopt;
     if (!beifen_daiding) {
       lv::log::warn("import of " + fs->path(beifen::kExportFile) + " refused: " + why);
@@ -154,10 +174,15 @@ void zhuye::beifen_queren() {
     text_dis_f("战斗中无法恢复存档");
     return;
   }
+  // The current game is kept as a backup first, so a restore can itself be undone; without
+  // that copy nothing is replaced, and the choice stays for another try.
+  if (!beifen_baocun()) {
+    text_dis_f("无法先备份当前进度,存档没有恢复。请检查存储空间后重试");
+    return;
+  }
   CundangBao b = std::move(*beifen_daiding);
   beifen_daiding.reset();
-  // The current game is kept as a backup first, so a restore can itself be undone.
-  beifen_baocun();
+  JsonSaveLoadModule::Dongzuo action;  // the seven files of the restored game, whole
   data = b.data;
   wp_data = b.wp_data;
   nongtian_sz = b.nongtian_sz;
@@ -166,8 +191,7 @@ void zhuye::beifen_queren() {
   zhuangbei_data = b.zhuangbei_data;
   shangdian_data = b.shangdian_data;
   baocun_quanbu();
-  if (!juese_data)
-    if (lv::FileStore* fs = JsonSaveLoadModule::store()) fs->remove(record_file<::juese_data>());
+  if (!juese_data) JsonSaveLoadModule::DeleteData<::juese_data>();
   // The game goes on from the files, loaded exactly as at start-up.
   reload_youxi();
   text_dis_f("存档已恢复");

@@ -2,7 +2,12 @@
 #include "shell/zhuye.h"
 
 void zhuye::chongkai() {
-  beifen_baocun();  // a reset is the one loss a player most often regrets
+  // A reset is the one loss a player most often regrets: without its backup it does not run.
+  if (!beifen_baocun()) {
+    text_dis_f("无法保存重置前的备份,没有重置。请检查存储空间后重试");
+    return;
+  }
+  JsonSaveLoadModule::Dongzuo action;  // the seven files go and come back as one commit
   JsonSaveLoadModule::chongkai();
   reload_youxi();
 }

@@ -13,6 +13,11 @@ inline constexpr int32_t kJueseIdShangxian = 100000;
 // batch of reforge stones instead.
 inline constexpr size_t kWenyaoShangxian = 100000;
 
+// The most farm plots one save holds: each takes a building stone, which only the shop and
+// achievements give, a couple at a time; a farm this large is past any player's patience, and its
+// page still opens quickly. Past it the farm builds no more plots.
+inline constexpr size_t kNongtianShangxian = 10000;
+
 // The level of map i of the chain: (i + 1) squared, 1 for the first map and 961 for the last.
 constexpr int32_t ditu_dengji(int32_t i) { return (i + 1) * (i + 1); }
 

@@ -20,6 +20,8 @@ std::optional<T> load(zhuye& z) {
   LoadResult<T> r = JsonSaveLoadModule::LoadData<T>(table_sizes());
   if (r.status == LoadStatus::Damaged) z.text_dis_f(r.message);
   if (!r.found()) return std::nullopt;
+  // A repair is written back at once, so the next start finds the file sound.
+  if (!r.repairs.empty()) JsonSaveLoadModule::SaveData(r.record);
   return std::move(r.record);
 }
 
@@ -92,8 +94,10 @@ void zhuye::reload_nongtian() {
 void zhuye::reload_zhuangbei() {
   const bool found = load_into(*this, zhuangbei_data);
   const std::vector<std::string> loose = repair_owners(zhuangbei_data, juese_data ? &*juese_data : nullptr);
-  for (const std::string& r : loose) lv::log::warn("repaired zhuangbei.json: " + r);
-  if (!found) JsonSaveLoadModule::SaveData(zhuangbei_data);
+  if (!loose.empty())
+    lv::log::warn("repaired zhuangbei.json: " + loose.front() +
+                  (loose.size() > 1 ? " (and " + std::to_string(loose.size() - 1) + " more like it)" : ""));
+  if (!found || !loose.empty()) JsonSaveLoadModule::SaveData(zhuangbei_data);
 }
 
 void zhuye::reload_shangdian() {

@@ -92,6 +92,11 @@ std::vector<std::string> repair(wupin_data& d, const TableSizes& t) {
 
 std::vector<std::string> repair(nongtian_data& d, const TableSizes& t) {
   Notes notes;
+  if (d.nongtian_sz.size() > kNongtianShangxian) {
+    notes.push_back("nongtian_sz held " + std::to_string(d.nongtian_sz.size()) + " plots, kept the first " +
+                    std::to_string(kNongtianShangxian));
+    d.nongtian_sz.resize(kNongtianShangxian);
+  }
   for (size_t i = 0; i < d.nongtian_sz.size(); ++i)
     clamp(d.nongtian_sz[i].style, 0, t.plot_kinds - 1, at("nongtian_sz", i) + ".style", notes);
   for (size_t i = 0; i < d.chengjiu_sz.size(); ++i)

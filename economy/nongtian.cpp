@@ -5,6 +5,7 @@
 
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
+#include "core/record_rules.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "shell/zhuye.h"
@@ -103,6 +104,10 @@ void zhuye::chuangjian_send() {
     text_dis_f("建造石不够啊");
     return;
   }
+  if (nongtian_sz.nongtian_sz.size() >= kNongtianShangxian) {
+    text_dis_f("农田已经开垦满了");
+    return;
+  }
   wupin_jian(wupin_id::building_stone, 1);
   nongtian_sz.nongtian_sz.push_back({.level = 1, .style = chuangjian_int == 1 ? 1 : 0});
   panel_dis(button(slot::but::farm_create_dialog), 0);
@@ -173,16 +178,21 @@ void zhuye::nongtian_click(int32_t) {}
 void zhuye::nongtian_jiancha() {
   // Plot levels from a damaged save: below 1 a plot would yield nothing or take away, above the
   // cap it could never be upgraded and would pay more than any plot can reach.
-  bool changed = false;
+  // One log line for them all, however many there are: a hostile file may hold thousands.
+  size_t changed = 0;
+  std::string first;
   const int32_t cap = nongtian_max();
   auto& plots = nongtian_sz.nongtian_sz;
   for (size_t i = 0; i < plots.size(); ++i) {
     const int32_t fixed = std::clamp(plots[i].level, 1, cap);
     if (fixed == plots[i].level) continue;
-    lv::log::warn("nongtian.json: nongtian_sz[" + std::to_string(i) + "].level was " +
-                  std::to_string(plots[i].level) + ", set to " + std::to_string(fixed));
+    if (!changed++)
+      first = "nongtian_sz[" + std::to_string(i) + "].level was " + std::to_string(plots[i].level) + ", set to " +
+              std::to_string(fixed);
     plots[i].level = fixed;
-    changed = true;
   }
-  if (changed) JsonSaveLoadModule::SaveData(nongtian_sz);
+  if (!changed) return;
+  lv::log::warn("repaired nongtian.json: " + first +
+                (changed > 1 ? " (and " + std::to_string(changed - 1) + " more like it)" : ""));
+  JsonSaveLoadModule::SaveData(nongtian_sz);
 }

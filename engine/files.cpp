@@ -122,23 +122,30 @@ FileStore::Entry FileStore::entry(const std::string& name) const {
   return ::lstat(p.c_str(), &st) == 0 ? Entry::Other : Entry::Absent;
 }
 
-std::optional<std::string> FileStore::read(const std::string& name, std::string* err,
-                                           size_t max_bytes) const {
+int FileStore::open_regular(const std::string& name, std::string* err, struct stat& st) const {
   flush();
-  if (!plain_name(name, err)) return std::nullopt;
+  if (!plain_name(name, err)) return -1;
   const std::string p = path(name);
   // O_NONBLOCK: a pipe planted under the name must not hang the game; regular files ignore it.
   const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     set_err(err, "cannot open", p, errno);
-    return std::nullopt;
+    return -1;
   }
-  struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (err) *err = "not a regular file: " + p;
     ::close(fd);
-    return std::nullopt;
+    return -1;
   }
+  return fd;
+}
+
+std::optional<std::string> FileStore::read(const std::string& name, std::string* err,
+                                           size_t max_bytes) const {
+  struct stat st;
+  const int fd = open_regular(name, err, st);
+  if (fd < 0) return std::nullopt;
+  const std::string p = path(name);
   if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
     if (err) *err = "file too large (" + std::to_string(st.st_size) + " bytes): " + p;
     ::close(fd);
@@ -320,6 +327,28 @@ bool FileStore::remove(const std::string& name) const {
   sync_dir(dir_);
   changed(name);
   return true;
+}
+
+std::optional<std::string> FileStore::read_head(const std::string& name, size_t n, std::string* err) const {
+  struct stat st;
+  const int fd = open_regular(name, err, st);
+  if (fd < 0) return std::nullopt;
+  std::string out(std::min<size_t>(n, static_cast<size_t>(st.st_size)), '\0');
+  size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
+bool FileStore::write_now(const std::string& name, const std::string& content, std::string* err) const {
+  if (!plain_name(name, err)) return false;
+  return replace(name, content, err, true);
 }
 
 bool FileStore::unlink_file(const std::string& name, std::string* err) const {

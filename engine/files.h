@@ -41,6 +41,12 @@ class FileStore {
                                   size_t max_bytes = 16 * 1024 * 1024) const;
   // Atomic replace. On failure the old file is kept, the temporary removed, false returned.
   bool write(const std::string& name, const std::string& content, std::string* err = nullptr) const;
+  // The first `n` bytes (fewer when the file is shorter), for a look at a large file's head.
+  std::optional<std::string> read_head(const std::string& name, size_t n, std::string* err = nullptr) const;
+  // Atomic replace at once, waiting for nothing: for tasks on the writer's thread.
+  bool write_now(const std::string& name, const std::string& content, std::string* err = nullptr) const;
+  // Runs `task` on the writer's thread (inline: now), in turn with the commits.
+  void on_writer(std::function<void()> task) { writer_->hand_over_task(std::move(task)); }
   bool remove(const std::string& name) const;
   // Moves a file aside under a new name in the same folder (used to keep damaged saves).
   bool rename(const std::string& from, const std::string& to) const;
@@ -85,6 +91,8 @@ class FileStore {
   bool replace(const std::string& name, const std::string& content, std::string* err, bool sync_folder) const;
   bool apply(const FileBatch& b, bool sync_folder, std::string* err) const;
   bool unlink_file(const std::string& name, std::string* err) const;
+  // A regular file opened for reading (its status in `st`), or -1 with `err`.
+  int open_regular(const std::string& name, std::string* err, struct stat& st) const;
   void make_writer(bool threaded);
 
   std::string dir_;

@@ -94,7 +94,20 @@ void FileWriter::flush(bool retry) {
 void FileWriter::wait() {
   if (!threaded_) return;
   std::unique_lock<std::mutex> lock(mu_);
-  idle_.wait(lock, [&] { return pending_.empty() && !busy_; });
+  idle_.wait(lock, [&] { return pending_.empty() && tasks_.empty() && !busy_; });
+}
+
+void FileWriter::hand_over_task(std::function<void()> task) {
+  if (!task) return;
+  if (!threaded_) {
+    task();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    tasks_.push_back(std::move(task));
+  }
+  work_.notify_one();
 }
 
 void FileWriter::on_committed(std::function<void()> fn) {
@@ -194,17 +207,24 @@ void FileWriter::write_batch(FileBatch batch) {
 void FileWriter::run() {
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {
-    work_.wait(lock, [&] { return stop_ || !pending_.empty(); });
-    if (pending_.empty()) break;  // stopping, and nothing left to write
-    FileBatch b = take_retry(pending_);
-    merge(b, std::move(pending_));
-    pending_.clear();
+    work_.wait(lock, [&] { return stop_ || !pending_.empty() || !tasks_.empty(); });
+    if (pending_.empty() && tasks_.empty()) break;  // stopping, and nothing left to write
     busy_ = true;
-    lock.unlock();
-    write_batch(std::move(b));
+    if (!pending_.empty()) {
+      FileBatch b = take_retry(pending_);
+      merge(b, std::move(pending_));
+      pending_.clear();
+      lock.unlock();
+      write_batch(std::move(b));
+    } else {
+      std::function<void()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task();
+    }
     lock.lock();
     busy_ = false;
-    if (pending_.empty()) idle_.notify_all();
+    if (pending_.empty() && tasks_.empty()) idle_.notify_all();
   }
   busy_ = false;
   idle_.notify_all();

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -66,6 +67,8 @@ class FileWriter {
   void flush(bool retry = false);
   void wait();
   void on_committed(std::function<void()> fn);
+  // Runs `task` on the writer's thread (inline: now), after the batches handed over before it.
+  void hand_over_task(std::function<void()> task);
   std::vector<Written> take_written();
   bool threaded() const { return threaded_; }
   uint64_t writes() const { return writes_; }    // files written
@@ -96,6 +99,7 @@ class FileWriter {
   FileBatch pending_;  // what waits, as one batch, names in the order they first waited
   FileBatch retry_;    // the batch that failed, joined under the next that shares a file with it
   std::unordered_map<std::string, Lazy> lazy_;
+  std::deque<std::function<void()>> tasks_;
   bool busy_ = false, stop_ = false;
   std::vector<Written> written_;
   std::function<void()> committed_;

@@ -124,13 +124,14 @@ struct Host::Impl {
 
   const FileStore* files = nullptr;
 
-  static bool on_a_display(const WindowPlace& p) {
+  // Each display's usable area (less its panels), the first display first.
+  static std::vector<Rect> displays() {
+    std::vector<Rect> out;
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
       SDL_Rect b;
-      const SDL_Rect r{p.x, p.y, p.w, p.h};
-      if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_HasIntersection(&b, &r)) return true;
+      if (SDL_GetDisplayUsableBounds(d, &b) == 0 || SDL_GetDisplayBounds(d, &b) == 0) out.push_back({b.x, b.y, b.w, b.h});
     }
-    return false;
+    return out;
   }
 
   void remember_place() {
@@ -156,8 +157,8 @@ struct Host::Impl {
     if (window) return true;
     if (!need_video(false, err)) return false;
     const WindowPlace p = window_place_load(files);
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = opt.window_w, h = opt.window_h;
-    if (p.valid && on_a_display(p)) x = p.x, y = p.y, w = p.w, h = p.h;
+    const Rect r = place_window(p, displays(), opt.window_w, opt.window_h);
+    const int x = r.x, y = r.y, w = r.w, h = r.h;
     window = SDL_CreateWindow("Lumivar", x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       err = std::string("cannot open a window: ") + SDL_GetError();

@@ -12,6 +12,7 @@
 
 #include "engine/files.h"
 #include "engine/image_codec.h"
+#include "engine/log.h"
 
 namespace lv {
 
@@ -92,30 +93,75 @@ std::string hex(uint64_t v) {
   return name;
 }
 
-// What a build of this game may have left directly under the cache root: its own folder (sixteen
-// hex digits), or the files an older layout kept there. Nothing else is touched.
-bool left_by_a_build(const std::filesystem::directory_entry& e) {
+bool hex16(const std::string& s) { return s.size() == 16 && s.find_first_not_of("0123456789abcdef") == std::string::npos; }
+bool digits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
+// A name this store gives a file, matched exactly: "<16 hex>.px", "frame-<w>x<h>.lvf", either
+// with ".tmp<pid>" while it is written.
+bool kept_name(const std::string& name) {
+  std::string base = name;
+  if (const size_t t = name.find(".tmp"); t != std::string::npos) {
+    if (!digits(name.substr(t + 4))) return false;
+    base = name.substr(0, t);
+  }
+  if (base.size() == 19 && base.compare(16, 3, ".px") == 0) return hex16(base.substr(0, 16));
+  if (base.size() > 10 && base.compare(0, 6, "frame-") == 0 && base.compare(base.size() - 4, 4, ".lvf") == 0) {
+    const std::string size = base.substr(6, base.size() - 10);
+    const size_t x = size.find('x');
+    return x != std::string::npos && digits(size.substr(0, x)) && digits(size.substr(x + 1));
+  }
+  return false;
+}
+
+// Whether `path` is a real folder, not a link to one (nor anything else).
+bool real_dir(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes what an older build kept under `dir` (a build's folder, or the root of the layout
+// before folders): only files of the store's own names, never through a link; a folder is
+// removed once nothing else is left in it.
+void clear_kept(const std::string& dir) {
   std::error_code ec;
-  const std::string name = e.path().filename().string();
-  const bool hex16 = name.size() == 16 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
-  if (e.is_symlink(ec)) return false;
-  if (e.is_directory(ec)) return hex16;
-  const std::string ext = e.path().extension().string();
-  return e.is_regular_file(ec) && (ext == ".px" || ext == ".lvf" || name.find(".tmp") != std::string::npos);
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (e.symlink_status(ec).type() == std::filesystem::file_type::regular && kept_name(name)) ::unlink(e.path().c_str());
+  }
 }
 }  // namespace
 
 PictureStore::PictureStore(std::string dir)
-    : root_(std::move(dir)), dir_(root_.empty() ? std::string() : root_ + "/" + hex(build_identity())) {}
+    : root_(std::move(dir)), dir_(root_.empty() ? std::string() : root_ + "/" + hex(build_identity())) {
+  // A linked root, or a linked folder of this build, could lead anywhere: nothing is kept, read
+  // or removed through it.
+  struct stat st{};
+  const bool linked = !root_.empty() && ((::lstat(root_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ||
+                                         (::lstat(dir_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)));
+  if (linked) {
+    log::warn("the picture cache " + root_ + " is a link or not a folder; pictures are not kept");
+    root_.clear();
+    dir_.clear();
+  }
+}
 
 void PictureStore::make_dir() const {
   if (made_) return;
   made_ = true;
   std::error_code ec;
-  if (std::filesystem::is_directory(dir_, ec)) return;
-  for (const auto& e : std::filesystem::directory_iterator(root_, ec))
-    if (e.path().filename() != std::filesystem::path(dir_).filename() && left_by_a_build(e))
-      std::filesystem::remove_all(e.path(), ec);
+  if (real_dir(dir_)) return;
+  if (real_dir(root_)) {
+    // What other builds kept: their folders (sixteen hex digits) and the files of the layout
+    // before folders, by their exact names. Nothing else in the root is touched.
+    const std::string own = std::filesystem::path(dir_).filename().string();
+    for (const auto& e : std::filesystem::directory_iterator(root_, ec)) {
+      const std::string name = e.path().filename().string();
+      if (name == own || e.symlink_status(ec).type() != std::filesystem::file_type::directory || !hex16(name)) continue;
+      clear_kept(e.path().string());
+      ::rmdir(e.path().c_str());  // only when it held nothing but ours
+    }
+    clear_kept(root_);
+  }
   std::filesystem::create_directories(dir_, ec);
 }
 

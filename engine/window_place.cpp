@@ -1,5 +1,8 @@
 #include "engine/window_place.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/json_io.h"
 #include "engine/log.h"
 
@@ -9,6 +12,25 @@ namespace {
 constexpr const char* kFile = "window.json";
 constexpr int kMinSide = 200, kMaxSide = 16384, kMaxOffset = 1 << 20;
 }  // namespace
+
+namespace {
+int overlap(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); }
+}  // namespace
+
+Rect place_window(const WindowPlace& saved, const std::vector<Rect>& displays, int w, int h) {
+  if (saved.valid)
+    for (const Rect& d : displays) {
+      const int across = overlap(saved.x, saved.x + saved.w, d.x, d.x + d.w);
+      const bool bar = saved.y - kTitleBar >= d.y && saved.y <= d.y + d.h && across >= std::min(saved.w, 120);
+      const int64_t seen = int64_t{across} * overlap(saved.y, saved.y + saved.h, d.y, d.y + d.h);
+      if (bar && seen * 4 >= int64_t{saved.w} * saved.h) return {saved.x, saved.y, saved.w, saved.h};
+    }
+  const Rect d = displays.empty() ? Rect{0, 0, w, h + kTitleBar} : displays.front();
+  const double room_h = std::max(1, d.h - kTitleBar);
+  const double k = std::min({1.0, static_cast<double>(std::max(1, d.w)) / std::max(1, w), room_h / std::max(1, h)});
+  const int fw = std::max(1, static_cast<int>(w * k)), fh = std::max(1, static_cast<int>(h * k));
+  return {d.x + (d.w - fw) / 2, d.y + kTitleBar + (static_cast<int>(room_h) - fh) / 2, fw, fh};
+}
 
 WindowPlace window_place_load(const FileStore* files) {
   WindowPlace p;

@@ -1,4 +1,5 @@
-// A backup or exported save read from any bytes. One that reads writes and reads back the same.
+// A backup or exported save read from any bytes, head and whole. One that reads writes within
+// its caps and reads back the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const TableSizes sizes;
   std::string why;
+  beifen::read_head(text.substr(0, beifen::kHeadBytes));  // the slot list's look at it
   std::optional<CundangBao> b = beifen::read_bundle(text, sizes, why);
   if (!b) return 0;
-  std::optional<CundangBao> back = beifen::read_bundle(beifen::write_bundle(*b), sizes, why);
+  // What the game read, it writes within the caps, and reads back the same.
+  std::optional<std::string> again = beifen::write_bundle(*b, why);
+  if (!again) __builtin_trap();
+  std::optional<beifen::Head> head = beifen::read_head(again->substr(0, beifen::kHeadBytes));
+  if (!head || head->seq != b->seq || head->shijian != b->tima_data.time) __builtin_trap();
+  std::optional<CundangBao> back = beifen::read_bundle(*again, sizes, why);
   if (!back || !same(*b, *back)) __builtin_trap();
   return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The standing fault suite: libFuzzer over every reader of outside input, SIGKILL at random
-# moments of play, write failures injected under the save folder, and a random-tap soak under the
-# sanitizers. A short bounded run by default (scripts/test.sh runs it); `--long` for the full run,
+# moments of play and aimed at the commits of single actions, write failures injected under the
+# save folder, a second game on a folder in play, and a random-tap soak under the sanitizers. A short bounded run by default (scripts/test.sh runs it); `--long` for the full run,
 # whose figures it writes into docs/reliability.md. Exits non-zero when anything failed.
 #
 #   scripts/faults.sh [--long] [--jobs N]
@@ -24,11 +24,15 @@ if [ "$LONG" = 1 ]; then
   FUZZ_ARGS=(-runs=1000000 -max_total_time=5400)
   KILL_STREAMS=3 KILLS_PER_STREAM=340
   FAULT_ROUNDS=6
+  DOUBLE_ROUNDS=20
+  AIMED_PER_ACTION=340
   SOAK_STREAMS=4 SOAK_RUNS=6 SOAK_TICKS=180000   # 4 x 6 runs of one hour of play: 24 hours
 else
   FUZZ_ARGS=(-max_total_time=3)
   KILL_STREAMS=1 KILLS_PER_STREAM=12
   FAULT_ROUNDS=1
+  DOUBLE_ROUNDS=2
+  AIMED_PER_ACTION=4
   SOAK_STREAMS=2 SOAK_RUNS=1 SOAK_TICKS=6000     # two runs of two minutes of play
 fi
 
@@ -192,6 +196,107 @@ run_kills() {
   wait
 }
 
+# ---- Aimed kill loop --------------------------------------------------------------------------
+# Kills aimed at the gap between the files of one action, with flushes under the save folder
+# slowed by 20 ms so the kill lands inside its commit: a purchase (wupin.json and shangdian.json),
+# an achievement claim (wupin.json and nongtian.json) and a full reset (all seven files). Each
+# kill starts from the same prepared folder; the game marks the moment just before the tap, the
+# kill comes up to a few hundred ms after. The next start must find the action whole or absent,
+# never half, and read every file.
+
+# The Nth (from 1) whole number stored under KEY in FILE; 0 when there is none.
+jnth() { grep -oE "\"$2\": -?[0-9]+" "$1" 2>/dev/null | sed -n "$3p" | grep -oE -- '-?[0-9]+$' || echo 0; }
+# How many of item W the inventory file holds.
+item_count() {
+  awk -v w="$2" '/"wid":/ { v = $0; gsub(/[^0-9-]/, "", v); cur = v; next }
+    /"count":/ && cur == w { v = $0; gsub(/[^0-9-]/, "", v); print v; found = 1; exit }
+    END { if (!found) print 0 }' "$1" 2>/dev/null || echo 0
+}
+REFORGE_STONE=1  # what the heroine-level achievement pays
+
+# What the action changes, as one line: "whole" and "absent" are told from it below.
+# action_state ACTION DIR
+action_state() {
+  local d=$2
+  case $1 in
+    purchase) echo "$(jnth "$d/shangdian.json" shuijing 1) $(jnth "$d/shangdian.json" shuliang 2) $(item_count "$d/wupin.json" "$(jnth "$d/shangdian.json" wid 2)")" ;;
+    claim) echo "$(jnth "$d/nongtian.json" chengjiu_sz 1) $(grep -A3 '"chengjiu_sz"' "$d/nongtian.json" | grep -oE '[0-9]+' | sed -n 2p) $(item_count "$d/wupin.json" $REFORGE_STONE)" ;;
+    reset) echo "$([ -f "$d/juese.json" ] && echo heroes || echo none) $(jnth "$d/shangdian.json" shuijing 1)" ;;
+  esac
+}
+
+# whole | absent | half, from the states before and after.
+# action_verdict ACTION BEFORE AFTER
+action_verdict() {
+  local a=$1 c0 s0 i0 c1 s1 i1
+  read -r c0 s0 i0 <<< "$2"
+  read -r c1 s1 i1 <<< "$3"
+  case $a in
+    purchase)  # crystals, purchases left of offer 1, items of its kind
+      if [ "$c1" = "$c0" ] && [ "$s1" = "$s0" ] && [ "$i1" = "$i0" ]; then echo absent
+      elif [ "$c1" -le "$c0" ] && [ "$s1" = $((s0 - 1)) ] && [ "$i1" -gt "$i0" ]; then echo whole
+      else echo half; fi ;;
+    claim)  # the claim counter of the heroine-level achievement, reforge stones
+      if [ "$s1" = "$s0" ] && [ "$i1" = "$i0" ]; then echo absent
+      elif [ "$s1" -gt "$s0" ] && [ "$i1" -gt "$i0" ]; then echo whole
+      else echo half; fi ;;
+    reset)  # the heroines' file, crystals
+      if [ "$c0 $s0" = "$c1 $s1" ]; then echo absent
+      elif [ "$c1 $s1" = "none 5000" ]; then echo whole
+      else echo half; fi ;;
+  esac
+}
+
+aimed_stream() {
+  local action=$1 base=$W/aimed-$1 dir tmpl i pid ms before after verdict mid=0 kills=0 early=0 whole=0 absent=0 bad=0
+  tmpl=$base/template
+  dir=$base/data
+  new_game "$tmpl" 5
+  # Enough crystals for any offer, and a reset that is told from its crystals.
+  sed -i 's/"shuijing": [0-9]*/"shuijing": 900000/' "$tmpl/shangdian.json"
+  # The shop, the achievements page, the reset panel opened; the mark (a dump, some 70 ms of
+  # writing) just before the tap; the kill from 0 ms after the mark appears, across the commit
+  # (a reset writes its safety copy, then seven files).
+  local spread=150
+  case $action in
+    purchase) printf 'tick 2\nclick button 103\ntick 2\ndump %s\nclick list_button_shangdian 1\ntick 2000\n' "$base/mark" > "$base/play.script" ;;
+    claim) printf 'tick 2\nclick button 10\nclick button 48\ntick 2\ndump %s\nclick list_button_chengjiu_sz 1 child 1\ntick 2000\n' "$base/mark" > "$base/play.script" ;;
+    reset) spread=300; printf 'tick 2\nclick button 111\ntick 2\ndump %s\nclick button 110\ntick 2000\n' "$base/mark" > "$base/play.script" ;;
+  esac
+  before=$(action_state "$action" "$tmpl")
+  for i in $(seq 1 "$AIMED_PER_ACTION"); do
+    rm -rf "$dir" "$base/mark"
+    cp -a "$tmpl" "$dir"
+    LD_PRELOAD=$SHIM ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 \
+      LUMIVAR_FAULT=fsync:slow LUMIVAR_FAULT_DIR=$dir \
+      "$GAME" --headless --seed $((i + 7)) --data-dir "$dir" --script "$base/play.script" > "$base/out" 2>&1 &
+    pid=$!
+    while [ ! -e "$base/mark" ] && kill -0 "$pid" 2>/dev/null; do :; done
+    ms=$((RANDOM % spread))
+    sleep "$((ms / 1000)).$(printf %03d $((ms % 1000)))"
+    if kill -KILL "$pid" 2>/dev/null; then kills=$((kills + 1)); else early=$((early + 1)); fi
+    wait "$pid" 2>/dev/null || true
+    ls "$dir" | grep -qE "\.tmp-$pid-[0-9]+\$|^lumivar\.journal\$" && mid=$((mid + 1))
+    check_start "$dir" "aimed $action kill $i" > /dev/null || { bad=$((bad + 1)); continue; }
+    after=$(action_state "$action" "$dir")
+    verdict=$(action_verdict "$action" "$before" "$after")
+    case $verdict in
+      whole) whole=$((whole + 1)) ;;
+      absent) absent=$((absent + 1)) ;;
+      *) failure "aimed $action kill $i: half an action kept ($before -> $after)"; bad=$((bad + 1)) ;;
+    esac
+  done
+  [ "$whole" -gt 0 ] || [ "$AIMED_PER_ACTION" -lt 4 ] || failure "aimed $action: the action never reached the disk ($before)"
+  echo "$action $kills $mid $early $whole $absent $bad" >> "$W/aimed.results"
+}
+
+run_aimed() {
+  note "aimed kill loop: $AIMED_PER_ACTION kills at each of a purchase, a claim and a reset"
+  local a
+  for a in purchase claim reset; do aimed_stream "$a" & done
+  wait
+}
+
 # ---- Write faults -----------------------------------------------------------------------------
 FAULT_MODES=(open:ENOSPC open:EACCES open:EROFS open:EDQUOT open:EMFILE
              write:ENOSPC write:EIO write:EDQUOT write:EFBIG write:short
@@ -256,6 +361,38 @@ run_faults() {
   wait
 }
 
+# ---- Double launch ------------------------------------------------------------------------------
+# A second game on a folder a first one plays on must exit 2 naming the lock and change nothing:
+# the first is held still (SIGSTOP) while the second tries to buy, so any change is the second's.
+double_launch() {
+  local round=$1 base dir first rc=0 bad=0 i
+  base=$W/double-$round
+  dir=$base/data
+  new_game "$dir" $((round + 70))
+  printf 'tick 200000\n' > "$base/long.script"
+  printf 'click list_button_shangdian 1\ntick 100\nclick button 110\ntick 100\n' > "$base/buy.script"
+  "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/long.script" > "$base/first.out" 2>&1 &
+  first=$!
+  for i in $(seq 1 200); do flock -n "$dir/lumivar.lock" true 2>/dev/null || break; sleep 0.05; done
+  kill -STOP "$first"
+  (cd "$dir" && find . -type f -exec md5sum {} + | sort) > "$base/before.md5"
+  "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/buy.script" > "$base/second.out" 2>&1 || rc=$?
+  (cd "$dir" && find . -type f -exec md5sum {} + | sort) > "$base/after.md5"
+  kill -CONT "$first"
+  kill -KILL "$first" 2>/dev/null || true
+  wait "$first" 2>/dev/null || true
+  [ "$rc" = 2 ] || { failure "double launch $round: the second game exited $rc, not 2"; bad=1; }
+  grep -q "lumivar.lock" "$base/second.out" || { failure "double launch $round: the second game did not name the lock"; bad=1; }
+  cmp -s "$base/before.md5" "$base/after.md5" || { failure "double launch $round: the second game changed the folder"; bad=1; }
+  echo "$round $bad" >> "$W/double.results"
+}
+
+run_double() {
+  note "double launch: $DOUBLE_ROUNDS round(s)"
+  local r
+  for r in $(seq 1 "$DOUBLE_ROUNDS"); do double_launch "$r"; done
+}
+
 # ---- Random-tap soak --------------------------------------------------------------------------
 soak_stream() {
   local s=$1 base=$FAST/soak-$s dir r script before after out ticks=0
@@ -312,13 +449,15 @@ run_soak() {
 
 # ---- Run and report ---------------------------------------------------------------------------
 started=$(date +%s)
-touch "$W/failures" "$W/fuzz.results" "$W/kill.results" "$W/fault.results" "$W/soak.results"
+touch "$W/failures" "$W/fuzz.results" "$W/kill.results" "$W/fault.results" "$W/soak.results" "$W/double.results" "$W/aimed.results"
 run_fuzz
 run_faults
+run_double
 if [ "$LONG" = 1 ]; then
-  run_kills & run_soak & wait
+  run_kills & run_aimed & run_soak & wait
 else
   run_kills
+  run_aimed
   run_soak
 fi
 took=$(( $(date +%s) - started ))
@@ -333,6 +472,8 @@ expect fuzz "$(ls "$W"/bin/fuzz_* | wc -l)"
 expect fault $(( (${#FAULT_MODES[@]} + 1) * FAULT_ROUNDS ))
 expect kill "$KILL_STREAMS"
 expect soak "$SOAK_STREAMS"
+expect double "$DOUBLE_ROUNDS"
+expect aimed 3
 
 report=$W/report.md
 {
@@ -343,8 +484,11 @@ report=$W/report.md
   done < <(sort "$W/fuzz.results")
   awk '{k += $2; m += $3; e += $4; r += $5; f += $6} END {
     printf "| kill loop (SIGKILL during play) | %d kills, %d of them mid-write (%d runs ended first) | %d | 0 |\n", k, m, e, f }' "$W/kill.results"
+  awk '{k += $2; m += $3; e += $4; w += $5; a += $6; f += $7} END {
+    printf "| aimed kill loop (purchase, claim, reset; flushes slowed) | %d kills, %d of them mid-write (%d runs ended first); %d actions whole, %d absent | %d | 0 |\n", k, m, e, w, a, f }' "$W/aimed.results"
   awk '{n[$1]++; f += $2} END { m = 0; for (k in n) { m++; t += n[k] }
     printf "| write faults | %d modes, %d runs | %d | 0 |\n", m, t, f }' "$W/fault.results"
+  awk '{n++; f += $2} END { printf "| double launch (second game on a playing folder) | %d runs | %d | 0 |\n", n, f }' "$W/double.results"
   awk '{t += $2; f += $3} END { printf "| random-tap soak (sanitized) | %d ticks = %.1f hours of play | %d | %d |\n", t, t / 50 / 3600, f, f }' "$W/soak.results"
 } > "$report"
 cat "$report"

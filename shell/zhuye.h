@@ -141,7 +141,10 @@ class zhuye {
   // ---- Core: backups, export and import (core/beifen_caozuo.cpp) --------------------------
   // The rotating backups are made from the records in memory, so each is whole and consistent.
   CundangBao beifen_kuaizhao() const;
-  void beifen_baocun();           // into the oldest of the five slots
+  // Into the oldest writable slot, now; false (with why) when no slot took it. True with
+  // nothing written before a starter is chosen.
+  bool beifen_baocun(std::string* why = nullptr);
+  beifen::Caoji& beifen_ji();     // the slots, known from one look at start
   void beifen_jishi();            // each counted second: a backup every five minutes of play
   void beifen_dis();              // the reset panel's list, newest first
   void beifen_xuanze(int32_t k);  // row k of the list: asks before restoring it
@@ -151,6 +154,7 @@ class zhuye {
   int32_t beifen_miao = 0;
   std::vector<int32_t> beifen_hang;  // list row -> backup slot
   std::optional<CundangBao> beifen_daiding;  // the save the confirmation would restore
+  std::shared_ptr<beifen::Caoji> beifen_caoji;  // shared with the writer's thread
 
   // ---- Shell: the top bar's resources (shell/top_bar.cpp) ---------------------------------
   void ziyuan_dis();  // crystals, gold and experience, through int_str; each tick, when they change

@@ -128,4 +128,38 @@ TEST(PictureStore, ANewBuildClearsWhatOtherBuildsKept) {
   EXPECT_TRUE(fs::exists(root / "0123456789abcdef")) << "only a build's first keeping clears";
 }
 
+// The cache deletes only names it made, exactly, and never through a link: a linked root, or a
+// linked entry in it, loses nothing of the player's.
+TEST(PictureStore, ALinkedCacheTouchesNothingOfThePlayers) {
+  const char* theirs[] = {"holiday.tmp", "photo.px", "film.lvf.old", "0123456789abcdef/letter.txt",
+                          "0123456789abcdef/1111222233334444.px.bak", "frame-12x.px", "aaaa.px.tmp12x"};
+  auto fill = [&](lvtest::TempDir& dir, const std::string& at) {
+    for (const char* f : theirs) dir.file(at + "/" + f, "the player's");
+  };
+  auto all_there = [&](const fs::path& at) {
+    for (const char* f : theirs) EXPECT_TRUE(fs::exists(at / f)) << f;
+  };
+  {
+    lvtest::TempDir dir;
+    dir.file("assets/pictures/sign.svg", kSvg);
+    fill(dir, "mine");
+    fs::create_directories(dir.path / "cache");
+    fs::create_directory_symlink(dir.path / "mine", dir.path / "cache" / "pictures");
+    const Start s = start(dir);
+    all_there(dir.path / "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "mine"), fs::directory_iterator{}), 6) << "nothing added";
+  }
+  {
+    lvtest::TempDir dir;
+    dir.file("assets/pictures/sign.svg", kSvg);
+    fill(dir, "mine");
+    fill(dir, "cache/pictures");  // odd names beside the store's own, in a real root
+    fs::create_directory_symlink(dir.path / "mine", dir.path / "cache" / "pictures" / "fedcba9876543210");
+    const Start s = start(dir);
+    all_there(dir.path / "mine");
+    all_there(dir.path / "cache" / "pictures");
+    ASSERT_FALSE(kept_file(dir).empty()) << "a real root is still used";
+  }
+}
+
 }  // namespace
