@@ -632,7 +632,8 @@ void Player::level_up() {
       const juese* h = hero(id);
       if (!h || !can_level(*h)) break;
       const int32_t before = h->level;
-      tap_slot(slot::but::level_up.n);
+      // Ten at once while ten are wanted; the batch stops by itself at the first level refused.
+      tap_slot(before + 10 <= target && shown(slot::but::level_up_10.n) ? slot::but::level_up_10.n : slot::but::level_up.n);
       if (!hero(id) || hero(id)->level == before) break;
     }
     close_popups();
