@@ -3,7 +3,7 @@
 # page, run on a fresh game, and its table and chart compared with the page's.
 # usage: balance_page.sh SIM SOURCE_DIR
 set -eu
-sim=$1
+sim=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 page=$2/docs/balance.md
 chart=$2/docs/balance.svg
 work=$(mktemp -d)
