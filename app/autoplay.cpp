@@ -6,22 +6,22 @@
 #include <map>
 
 #include "catalogue/globe.h"
+#include "catalogue/wupin_id.h"
+#include "core/record_rules.h"
 #include "core/records.h"
 #include "engine/script_runner.h"
 #include "heroes/juese_kapian.h"
 #include "heroes/shengxing_guize.h"
+#include "heroes/wenyao_guize.h"
 #include "shell/zhuye.h"
 
 namespace autoplay {
 
 namespace {
 
-// Item ids the strategy looks at.
-constexpr int32_t kJingyan = 0, kChongzhu = 1, kQiyue = 2, kShouyiBao = 3, kJinbi = 4, kFirstMingwen = 5,
-                  kJuexingShi = 10, kHunjing = 11, kJianzaoShi = 12, kShuijingDai = 13, kSuipian = 14,
-                  kNongtianShi = 15;
-constexpr int32_t kUsable[] = {kShouyiBao, kShuijingDai, kNongtianShi};
+constexpr int32_t kUsable[] = {wupin_id::harvest_pack, wupin_id::crystal_bag, wupin_id::farm_stone};
 constexpr int32_t kCoreSize = 6;
+constexpr int64_t kHeroinePrice = 500;  // soul crystals for a heroine of the gallery
 // Copies of a core heroine kept for her own next star-ups; copies beyond them feed anything.
 constexpr int32_t kCoreReserve = 4;
 constexpr int32_t kTopStar = shengxing::kDingxing;
@@ -262,7 +262,7 @@ void Player::use_items() {
     const auto& stacks = z_.wp_data.wupin_sz;
     for (size_t i = 0; i < stacks.size(); ++i)
       if (std::find(std::begin(kUsable), std::end(kUsable), stacks[i].wid) != std::end(kUsable) && stacks[i].count > 0 &&
-          (stacks[i].wid != kShouyiBao || !z_.nongtian_sz.nongtian_sz.empty())) {
+          (stacks[i].wid != wupin_id::harvest_pack || !z_.nongtian_sz.nongtian_sz.empty())) {
         entry = static_cast<int>(i);
         break;
       }
@@ -290,12 +290,12 @@ void Player::shop() {
   for (const nongtian& t : z_.nongtian_sz.nongtian_sz) farm_full = farm_full && t.level >= z_.nongtian_max();
   auto worth = [&](int32_t wid) -> int {
     switch (wid) {
-      case kShouyiBao: return z_.nongtian_sz.nongtian_sz.empty() ? 0 : 6;
-      case kQiyue: return 5;
-      case kJuexingShi: return awakenable ? 4 : 0;
-      case kSuipian: return 3;
-      case kNongtianShi: return farm_full ? 3 : 0;
-      case kHunjing: return 2;
+      case wupin_id::harvest_pack: return z_.nongtian_sz.nongtian_sz.empty() ? 0 : 6;
+      case wupin_id::contract: return 5;
+      case wupin_id::awakening_stone: return awakenable ? 4 : 0;
+      case wupin_id::summon_shard: return 3;
+      case wupin_id::farm_stone: return farm_full ? 3 : 0;
+      case wupin_id::soul_crystal: return 2;
       default: return 0;
     }
   };
@@ -320,18 +320,18 @@ void Player::shop() {
 
 void Player::summon() {
   auto shards_due = [&] { return 2LL * z_.shangdian_data.zhaohuan_level + 2; };
-  if (z_.wupin_count(kQiyue) < 10 && z_.wupin_count(kSuipian) < shards_due()) return;
+  if (z_.wupin_count(wupin_id::contract) < 10 && z_.wupin_count(wupin_id::summon_shard) < shards_due()) return;
   tap_slot(slot::but::tab_summon.n);
-  while (z_.wupin_count(kSuipian) >= shards_due() && shown(slot::but::summon_level_up.n)) {
+  while (z_.wupin_count(wupin_id::summon_shard) >= shards_due() && shown(slot::but::summon_level_up.n)) {
     const int32_t before = z_.shangdian_data.zhaohuan_level;
     tap_slot(slot::but::summon_level_up.n);
     if (z_.shangdian_data.zhaohuan_level == before) break;
   }
-  for (int guard = 0; guard < 100 && z_.wupin_count(kQiyue) >= 10 && shown(slot::but::summon_ten.n); ++guard) {
-    const int64_t before = z_.wupin_count(kQiyue);
+  for (int guard = 0; guard < 100 && z_.wupin_count(wupin_id::contract) >= 10 && shown(slot::but::summon_ten.n); ++guard) {
+    const int64_t before = z_.wupin_count(wupin_id::contract);
     tap_slot(slot::but::summon_ten.n);
     wait_seconds(5);  // the ten cards are revealed one by one
-    if (z_.wupin_count(kQiyue) == before) break;
+    if (z_.wupin_count(wupin_id::contract) == before) break;
   }
 }
 
@@ -493,11 +493,9 @@ bool Player::make_fodder(int32_t star, std::set<int32_t> keep, int depth) {
     if (!again || again->xingxing != x || x < 5) continue;
     std::set<int32_t> k2 = keep;
     k2.insert(id);
-    // Only worth it when her other slots can be met.
-    std::vector<int32_t> pick[3];
+    // Only worth it when her own copies are there for the same-heroine slot.
     if (count_free(z_, again->jid, 4, k2) < shengxing::xuyao(x, 0)) continue;
     if (make_fodder(shengxing::yaoqiu_xing(x, 2), k2, depth + 1)) return true;
-    (void)pick;
   }
   return false;
 }
@@ -571,9 +569,7 @@ void Player::altar() {
         if (j.xingxing == 3 && t > 0 && (left[key] % 2 == 1 || left[key] > 4)) take = true;
         if (j.xingxing == 4 && f > 0 && !is_core_jid(j.jid) && (left[key] % 2 == 1 || left[key] > 6)) take = true;
         if (!take) continue;
-        const int32_t id = j.id;
         tap_entry("list_button_juese_jt", static_cast<int>(i));
-        (void)id;
         --left[key];
         if (j.xingxing == 3) --t; else --f;
         if (t <= 0 && f <= 0) break;
@@ -583,7 +579,7 @@ void Player::altar() {
     close_popups();
   }
   // A copy for the core member whose next star-up lacks copies of her own, the lowest first.
-  for (int guard = 0; guard < 20 && z_.wupin_count(kHunjing) >= 500; ++guard) {
+  for (int guard = 0; guard < 20 && z_.wupin_count(wupin_id::soul_crystal) >= kHeroinePrice; ++guard) {
     int32_t jid = -1, low = kTopStar;
     for (int32_t id : core_) {
       const juese* h = hero(id);
@@ -620,7 +616,7 @@ void Player::level_up() {
   auto can_level = [&](const juese& h) {
     const int64_t cost = int64_t{h.level} * h.level * 100;
     return h.level < target && h.level < globe::shengxing_int[static_cast<size_t>(std::clamp(h.xingxing, 4, 12) - 4)] &&
-           z_.wupin_count(kJinbi) >= cost && z_.wupin_count(kJingyan) >= cost;
+           z_.wupin_count(wupin_id::gold) >= cost && z_.wupin_count(wupin_id::experience) >= cost;
   };
   for (int32_t id : order) {
     if (!can_level(*hero(id))) continue;
@@ -646,15 +642,15 @@ void Player::awaken_and_socket() {
     const juese* h = hero(id);
     if (!h || h->xingxing <= 4) continue;
     const bool can_awaken = h->juexing < zhuye::juexing_shangxian(h->xingxing) &&
-                            z_.wupin_count(kJuexingShi) >= 5LL * h->juexing + 105;
+                            z_.wupin_count(wupin_id::awakening_stone) >= 5LL * h->juexing + 105;
     // A socket worth opening: unlocked, and a free emblem better than what it holds.
     int best_free = -1;
     for (const zhuangbei& e : z_.zhuangbei_data.zb_sz)
-      if (e.shiyong == -1 || !hero(e.shiyong % 100000)) best_free = std::max(best_free, e.pinzhi);
+      if (e.shiyong == -1 || !hero(wenyao::owner_of(e.shiyong))) best_free = std::max(best_free, e.pinzhi);
     bool socket_due = false;
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < wenyao::kSockets; ++s) {
       if (h->juexing < z_.juexing_mw_sz[static_cast<size_t>(s)]) continue;
-      const int32_t at = z_.ret_wenyao_tf(h->id + s * 100000);
+      const int32_t at = z_.ret_wenyao_tf(wenyao::socket_code(h->id, s));
       const int held = at < 0 ? -1 : z_.zhuangbei_data.zb_sz[static_cast<size_t>(at)].pinzhi;
       if (best_free > held) socket_due = true;
     }
@@ -669,22 +665,22 @@ void Player::awaken_and_socket() {
       continue;
     }
     for (int guard = 0; guard < 45; ++guard) {
-      const int64_t stones = z_.wupin_count(kJuexingShi);
+      const int64_t stones = z_.wupin_count(wupin_id::awakening_stone);
       tap_slot(slot::but::awaken_open.n);
       if (shown(slot::but::awaken_once.n)) tap_slot(slot::but::awaken_once.n);
       if (shown(slot::but::awaken_confirm_panel.n)) tap_slot(slot::but::awaken_confirm_panel.n);
-      if (z_.wupin_count(kJuexingShi) == stones) break;
+      if (z_.wupin_count(wupin_id::awakening_stone) == stones) break;
     }
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < wenyao::kSockets; ++s) {
       const juese* now = hero(id);
       if (!now || now->juexing < z_.juexing_mw_sz[static_cast<size_t>(s)]) break;
-      const int32_t at = z_.ret_wenyao_tf(now->id + s * 100000);
+      const int32_t at = z_.ret_wenyao_tf(wenyao::socket_code(now->id, s));
       const int held = at < 0 ? -1 : z_.zhuangbei_data.zb_sz[static_cast<size_t>(at)].pinzhi;
       if (!tap_slot(slot::but::socket(s).n) || !shown(slot::but::socket_chooser_panel.n)) continue;
       // The chooser shows the emblems sorted best first; the best free one goes in.
       const auto& zb = z_.zhuangbei_data.zb_sz;
       for (size_t k = 0; k < zb.size() && k < z_.list_image_wenyao_sz.size(); ++k)
-        if ((zb[k].shiyong == -1 || !hero(zb[k].shiyong % 100000)) && zb[k].pinzhi > held) {
+        if ((zb[k].shiyong == -1 || !hero(wenyao::owner_of(zb[k].shiyong))) && zb[k].pinzhi > held) {
           tap_entry("list_image_wenyao_sz", static_cast<int>(k), 0);
           break;
         }
@@ -698,7 +694,7 @@ void Player::merge_emblems() {
   if (!h_.merge) return;
   std::map<int32_t, int32_t> free_by_quality;
   for (const zhuangbei& e : z_.zhuangbei_data.zb_sz)
-    if (e.shiyong == -1 && e.pinzhi < 4) ++free_by_quality[e.pinzhi];
+    if (e.shiyong == -1 && e.pinzhi < wenyao::kTopQuality) ++free_by_quality[e.pinzhi];
   bool due = false;
   for (auto [q, n] : free_by_quality) due = due || n >= 5;
   if (!due) return;
@@ -724,18 +720,18 @@ void Player::farm() {
   const auto& plots = z_.nongtian_sz.nongtian_sz;
   auto upgradable = [&] {  // a plot below the top level whose next level is paid for
     for (const nongtian& t : plots)
-      if (t.level < z_.nongtian_max() && z_.wupin_count(t.style == 0 ? kJinbi : kJingyan) >= int64_t{t.level} * t.level * 1000)
+      if (t.level < z_.nongtian_max() && z_.wupin_count(t.style == 0 ? wupin_id::gold : wupin_id::experience) >= int64_t{t.level} * t.level * 1000)
         return true;
     return false;
   };
-  if (z_.wupin_count(kJianzaoShi) < 1 && !upgradable()) return;
+  if (z_.wupin_count(wupin_id::building_stone) < 1 && !upgradable()) return;
   tap_slot(slot::but::tab_town.n);
   if (!shown(slot::but::town_menu_farm.n)) return;
   tap_slot(slot::but::town_menu_farm.n);
-  for (int guard = 0; guard < 40 && z_.wupin_count(kJianzaoShi) >= 1; ++guard) {
+  for (int guard = 0; guard < 40 && z_.wupin_count(wupin_id::building_stone) >= 1; ++guard) {
     const size_t n = plots.size();
     // Levelling pays gold and experience alike, so the new plot yields whichever runs shorter.
-    const bool gold_next = h_.farm_balance ? z_.wupin_count(kJinbi) <= z_.wupin_count(kJingyan) : n % 2 == 0;
+    const bool gold_next = h_.farm_balance ? z_.wupin_count(wupin_id::gold) <= z_.wupin_count(wupin_id::experience) : n % 2 == 0;
     tap_slot(gold_next ? slot::but::farm_create_gold.n : slot::but::farm_create_exp.n);
     if (shown(slot::but::farm_create_confirm.n)) tap_slot(slot::but::farm_create_confirm.n);
     close_popups();
@@ -753,9 +749,9 @@ void Player::claim_achievements() {
   tap_slot(slot::but::town_menu_achievements.n);
   for (size_t i = 0; i < z_.list_button_chengjiu_sz.size(); ++i)
     for (int guard = 0; guard < 40 && z_.list_button_chengjiu_sz[i]->effectively_interactable(); ++guard) {
-      const int64_t stones = z_.wupin_count(kJianzaoShi) + z_.wupin_count(kChongzhu) + z_.wupin_count(kShuijingDai);
+      const int64_t stones = z_.wupin_count(wupin_id::building_stone) + z_.wupin_count(wupin_id::reforge_stone) + z_.wupin_count(wupin_id::crystal_bag);
       tap_entry("list_button_chengjiu_sz", static_cast<int>(i), 1);
-      if (z_.wupin_count(kJianzaoShi) + z_.wupin_count(kChongzhu) + z_.wupin_count(kShuijingDai) == stones) break;
+      if (z_.wupin_count(wupin_id::building_stone) + z_.wupin_count(wupin_id::reforge_stone) + z_.wupin_count(wupin_id::crystal_bag) == stones) break;
     }
   close_popups();
 }
@@ -765,7 +761,7 @@ void Player::raise_inscriptions() {
   bool any = false;
   for (int k = 0; k < 5; ++k) {
     const int32_t L = z_.nongtian_sz.mingwen[static_cast<size_t>(k)];
-    any = any || (L < 16 && z_.wupin_count(kFirstMingwen + k) >= globe::mingwen_sx_need[static_cast<size_t>(L)]);
+    any = any || (L < kMingwenDing && z_.wupin_count(wupin_id::inscription(k)) >= globe::mingwen_sx_need[static_cast<size_t>(L)]);
   }
   if (!any) return;
   tap_slot(slot::but::tab_town.n);
@@ -774,7 +770,7 @@ void Player::raise_inscriptions() {
   for (int k = 0; k < 5; ++k) {
     for (int guard = 0; guard < 20; ++guard) {
       const int32_t before = z_.nongtian_sz.mingwen[static_cast<size_t>(k)];
-      if (before >= 16 || z_.wupin_count(kFirstMingwen + k) < globe::mingwen_sx_need[static_cast<size_t>(before)]) break;
+      if (before >= kMingwenDing || z_.wupin_count(wupin_id::inscription(k)) < globe::mingwen_sx_need[static_cast<size_t>(before)]) break;
       if (!tap_slot(slot::but::inscription(k).n) || !shown(slot::but::inscription_action.n)) break;
       tap_slot(slot::but::inscription_action.n);
       close_popups();

@@ -21,11 +21,13 @@ awk -v cmd="    $cmd" '
 # The page's command, with the sim and the chart's file in the test's own places.
 args=$(printf '%s\n' "$cmd" | sed 's|^build/lumivar-sim||; s|--svg docs/balance.svg|--svg chart.svg|')
 echo "running: $sim$args"
-(cd "$work" && eval "\"$sim\" $args" > run.txt)
+(cd "$work" && eval "\"$sim\" $args" > run.txt 2> log.txt) || { tail -n 20 "$work/log.txt"; exit 1; }
 grep "^|" "$work/run.txt" > "$work/sim.txt"
 
 if ! diff -u "$work/page.txt" "$work/sim.txt"; then
-  echo "docs/balance.md does not show what its command prints (diff above: page, then sim)"
+  echo "docs/balance.md does not show what its command prints (diff above: page, then sim)."
+  echo "A change to the game's rules or draws changes the game the sim plays: rerun the page's"
+  echo "commands on the final code (its Rerunning section) and paste their output."
   exit 1
 fi
 if ! cmp -s "$work/chart.svg" "$chart"; then
