@@ -649,7 +649,7 @@ void Player::awaken_and_socket() {
       if (e.shiyong == -1 || !hero(wenyao::owner_of(e.shiyong))) best_free = std::max(best_free, e.pinzhi);
     bool socket_due = false;
     for (int s = 0; s < wenyao::kSockets; ++s) {
-      if (h->juexing < z_.juexing_mw_sz[static_cast<size_t>(s)]) continue;
+      if (h->juexing < wenyao::juexing_mw_sz[static_cast<size_t>(s)]) continue;
       const int32_t at = z_.ret_wenyao_tf(wenyao::socket_code(h->id, s));
       const int held = at < 0 ? -1 : z_.zhuangbei_data.zb_sz[static_cast<size_t>(at)].pinzhi;
       if (best_free > held) socket_due = true;
@@ -673,7 +673,7 @@ void Player::awaken_and_socket() {
     }
     for (int s = 0; s < wenyao::kSockets; ++s) {
       const juese* now = hero(id);
-      if (!now || now->juexing < z_.juexing_mw_sz[static_cast<size_t>(s)]) break;
+      if (!now || now->juexing < wenyao::juexing_mw_sz[static_cast<size_t>(s)]) break;
       const int32_t at = z_.ret_wenyao_tf(wenyao::socket_code(now->id, s));
       const int held = at < 0 ? -1 : z_.zhuangbei_data.zb_sz[static_cast<size_t>(at)].pinzhi;
       if (!tap_slot(slot::but::socket(s).n) || !shown(slot::but::socket_chooser_panel.n)) continue;
