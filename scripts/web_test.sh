@@ -35,3 +35,6 @@ SDL_VIDEODRIVER=dummy "$desktop" --headless --data-dir "$work/data" --script "$w
 offline=0
 [ -x web/assemble.sh ] && offline=1
 LUMIVAR_WEB_OFFLINE=$offline NODE_OPTIONS= node tests/web/browser_test.mjs build-web/site "$work/first.png" "${figures[@]}"
+# The page around the game: layout, keyboard, Back, full screen, export and import, the offline
+# copy and its replacement by a new build.
+NODE_OPTIONS= node web/check_page.mjs build-web/site
