@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -247,6 +248,13 @@ class zhuye {
   // Sweep steps carry the round they belong to; the full reset starts a new one, so steps of a
   // sweep begun before it never run on the fresh save.
   int32_t saodang_lun = 0;
+  // What the sweep under way has brought so far, and how many of its steps are still to run.
+  struct Saodang_shouhuo {
+    std::map<int32_t, int64_t> wupin;  // item id -> amount
+    int64_t wenyao = 0;
+    int32_t shengyu = 0;
+  } saodang_shouhuo;
+  void saodang_huizong();  // the sweep's one closing feed line
   // The map and node a map battle was started from; settlement spends that node.
   int32_t zhandou_ditu = -1, zhandou_jiedian = -1;
 
