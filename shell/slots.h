@@ -250,6 +250,7 @@ inline constexpr Text top_gold{151};
 inline constexpr Text top_exp{152};
 inline constexpr Text result_map_left{153};  // our own: what a won map still holds
 inline constexpr Text backup_confirm_message{146};
+inline constexpr Text export_path{147};  // our own: where export writes and import reads
 // Our own: the bag's empty line and the item panel's count.
 inline constexpr Text bag_empty{160};
 inline constexpr Text item_count{161};
