@@ -116,7 +116,7 @@ inline constexpr Button altar_select{92};
 inline constexpr Button altar_sacrifice{93};
 inline constexpr Button gallery_buy{94};
 inline constexpr Button item_use{95};
-inline constexpr Button spare_panel{96};  // a self-hiding panel the rules give no role
+inline constexpr Button spare_panel{96};  // a self-hiding panel the rules give no role: how to play
 inline constexpr Button spare_panel_open{97};
 inline constexpr Button farm_smart_upgrade{98};
 inline constexpr Button sweep_open{99};
