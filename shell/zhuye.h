@@ -118,6 +118,25 @@ class zhuye {
   // A redrawn list in a scroll view: back to its top, or kept where it was but not past its end.
   void liebiao_gundong(lv::Control* box, bool top);
 
+  // ---- Shell: one panel reads at a time (shell/panel_layers.cpp) --------------------------
+  struct Mianban {
+    lv::Control* panel;
+    std::vector<size_t> order;         // its place in the drawing order
+    std::vector<lv::Control*> ribbon;  // its title ribbon, title and close mark
+  };
+  std::vector<Mianban> mianban_sz;  // every panel of the scene, found on first use
+  void mianban_zhunbei();
+  const Mianban* dingceng_mianban();  // the topmost open panel, or null
+  // After `changed` was shown or hidden: the topmost open panel shows its ribbon and close
+  // mark, every open panel beneath it hides them.
+  void mianban_cengci(lv::Control* changed);
+  // The height nearest `base` at which a notice, reaching `below` under it and `above` over it
+  // as it floats, covers no word or button of the topmost open panel; `base` when none is free.
+  float tishi_weizhi(float base, float below, float above);
+  void tishi_gengxin();    // puts the notices' layer at that height for the topmost open panel
+  float tishi_jizhun = 0;  // the notices' layer's own height in the scene
+  bool tishi_jizhun_you = false;
+
   // ---- Shell: command table and generated controls (shell/) -----------------------------
   void bangding_anniu();     // wires the fixed commands
   // The button of each fixed command, row by row (null where this scene has none).
