@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "shell/zhuye.h"
 
@@ -101,6 +102,16 @@ void zhuye::mianban_cengci(lv::Control* changed) {
     tishi_gengxin();
 }
 
+void zhuye::ye_qiehuan(lv::Control* im) {
+  static constexpr Image kYe[] = {img::detail_page_attributes, img::detail_page_star_up, img::detail_page_awakening,
+                                  img::town_page_farm,         img::town_page_achievements, img::town_page_inscriptions,
+                                  img::town_page_altar};
+  if (!im || im->group.alpha <= 0) return;
+  if (std::none_of(std::begin(kYe), std::end(kYe), [&](Image y) { return image(y) == im; })) return;
+  if (std::any_of(texts_list.begin(), texts_list.end(), [](lv::Control* n) { return n->group.alpha > 0; }))
+    tishi_gengxin();
+}
+
 float zhuye::tishi_weizhi(float base, float below, float above) {
   const Mianban* top = dingceng_mianban();
   if (!top) return base;
@@ -116,17 +127,21 @@ float zhuye::tishi_weizhi(float base, float below, float above) {
     if (words || tap) taken.push_back(kuang(*c));
     for (const auto& k : c->children()) todo.push_back(k.get());
   }
-  // The band between the tab bar and the top bar, where a notice may float.
-  constexpr float kDi = -750, kDing = 840;
-  const auto free = [&](float b) {
-    if (b - below < kDi || b + above > kDing) return false;
-    for (const Kuang& k : taken)
-      if (k.top > b - below && k.bottom < b + above) return false;
-    return true;
+  // Between the tab bar and the screen's top edge; a notice may pass over the top bar, which is
+  // no panel's. Where every place covers something, the least covered one is taken.
+  constexpr float kDi = -750, kDing = 955;
+  const auto covered = [&](float b) {
+    float sum = 0;
+    for (const Kuang& k : taken) sum += std::max(0.0f, std::min(k.top, b + above) - std::max(k.bottom, b - below));
+    return sum;
   };
-  for (float d = 0; d < lv::kCanvasH; d += 10) {
-    if (free(base - d)) return base - d;
-    if (free(base + d)) return base + d;
-  }
-  return base;  // no free place: it floats over the panel, as before
+  float best = base, least = -1;
+  for (float d = 0; d < lv::kCanvasH; d += 10)
+    for (float b : {base - d, base + d}) {
+      if (b - below < kDi || b + above > kDing) continue;
+      const float c = covered(b);
+      if (least < 0 || c < least) best = b, least = c;
+      if (c == 0) return b;
+    }
+  return best;
 }

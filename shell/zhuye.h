@@ -130,8 +130,10 @@ class zhuye {
   // After `changed` was shown or hidden: the topmost open panel shows its ribbon and close
   // mark, every open panel beneath it hides them.
   void mianban_cengci(lv::Control* changed);
+  void ye_qiehuan(lv::Control* im);  // after image `im` was shown: a new page of a panel?
   // The height nearest `base` at which a notice, reaching `below` under it and `above` over it
-  // as it floats, covers no word or button of the topmost open panel; `base` when none is free.
+  // as it floats, covers no word or button of the topmost open panel; where none is free, the
+  // height at which it covers the least of them.
   float tishi_weizhi(float base, float below, float above);
   void tishi_gengxin();    // puts the notices' layer at that height for the topmost open panel
   float tishi_jizhun = 0;  // the notices' layer's own height in the scene
