@@ -102,6 +102,8 @@ void zhuye::beifen_dis() {
              "世界时间:" + beifen::world_time_text(rows[k].second.shijian) + "\n" + rows[k].second.saved_at);
   }
   panel_text_dis(text(slot::txt::backup_none), rows.empty());
+  if (lv::FileStore* fs = JsonSaveLoadModule::store())
+    set_text(text(slot::txt::export_path), 0, "导出与导入的文件: " + fs->path(beifen::kExportFile));
 }
 
 void zhuye::beifen_xuanze(int32_t k) {
@@ -136,7 +138,7 @@ void zhuye::daochu_cundang() {
     return;
   }
   lv::log::info("save exported to " + fs->path(beifen::kExportFile));
-  text_dis_f("已导出到" + std::string(beifen::kExportFile));
+  text_dis_f("已导出到" + fs->path(beifen::kExportFile));
   add_xinxi_dis("存档已导出:" + fs->path(beifen::kExportFile));
 }
 
@@ -145,7 +147,7 @@ void zhuye::daoru_cundang() {
   auto check = [this] {
     lv::FileStore* fs = JsonSaveLoadModule::store();
     if (!fs || !fs->exists(beifen::kExportFile)) {
-      text_dis_f("没有找到" + std::string(beifen::kExportFile));
+      text_dis_f("没有找到" + (fs ? fs->path(beifen::kExportFile) : std::string(beifen::kExportFile)));
       return;
     }
     std::string why;
@@ -158,7 +160,8 @@ void zhuye::daoru_cundang() {
       return;
     }
     set_text(text(slot::txt::backup_confirm_message), 0,
-             "导入世界时间" + beifen::world_time_text(beifen_daiding->tima_data.time) + "的存档?\n当前进度会被替换。");
+             "导入世界时间" + beifen::world_time_text(beifen_daiding->tima_data.time) + "的存档?\n" +
+                 fs->path(beifen::kExportFile) + "\n当前进度会被替换。");
     panel_dis(button(slot::but::backup_confirm_panel), 1);
   };
   // In a browser the player picks the file first, and the page puts it where it is read.

@@ -12,6 +12,7 @@ namespace {
 // the tab bar; figures here are on screen, divided by that squeeze where the layer's units count.
 constexpr float kStrip = 124;  // a strip's height with a small gap
 constexpr int kStacked = 2;    // strips that fit under the float's path, above the tab bar
+constexpr float kStart = 80, kEnd = 80 + 5 * 79;  // where a float starts and stops, in the layer's units
 
 float drop(const lv::Control* n) {
   const auto& kids = n->children();
@@ -25,13 +26,21 @@ void set_drop(lv::Control* n, float dy) {
 // Shown at the start of its float, letting taps through to the screen beneath.
 void start_float(lv::Control* n, const std::string& message, float dy) {
   zhuye::set_text(n, 1, message);
-  n->pos = {0, 80, 0};
+  n->pos = {0, kStart, 0};
   set_drop(n, dy);
   n->group = {.alpha = 1, .interactable = false, .blocks = false};
   if (auto* b = n->behaviour<text_dis>()) b->jc = 0;
 }
 
 }  // namespace
+
+void zhuye::tishi_gengxin() {
+  lv::Control* layer = container(slot::box::notices);
+  if (!layer) return;
+  if (!tishi_jizhun_you) tishi_jizhun = layer->pos.y, tishi_jizhun_you = true;
+  const float squeeze = layer->scale.y > 0 ? layer->scale.y : 1;
+  layer->pos.y = tishi_weizhi(tishi_jizhun, kStrip / 2 - kStart * squeeze, kStrip / 2 + kEnd * squeeze);
+}
 
 void zhuye::text_dis_f(const std::string& message) {
   // Where the new one must be drawn to clear every notice still up; when that is too deep, the
@@ -45,13 +54,16 @@ void zhuye::text_dis_f(const std::string& message) {
     lv::Control* oldest = nullptr;
     for (lv::Control* n : texts_list) {
       if (n->group.alpha <= 0) continue;
-      dy = std::min(dy, n->pos.y + drop(n) - 80 - strip);
+      dy = std::min(dy, n->pos.y + drop(n) - kStart - strip);
       if (!oldest || n->pos.y > oldest->pos.y) oldest = n;
     }
     if (dy >= -kStacked * strip || !oldest) break;
     oldest->group = {.alpha = 0, .interactable = false, .blocks = false};
     if (auto* b = oldest->behaviour<text_dis>()) b->jc = 0;
   }
+  // The first of a run of notices picks the run's height: clear of what the open panel shows.
+  if (std::none_of(texts_list.begin(), texts_list.end(), [](lv::Control* n) { return n->group.alpha > 0; }))
+    tishi_gengxin();
   for (auto* n : texts_list) {
     if (n->group.alpha == 0) {
       start_float(n, message, dy);

@@ -116,7 +116,7 @@ inline constexpr Button altar_select{92};
 inline constexpr Button altar_sacrifice{93};
 inline constexpr Button gallery_buy{94};
 inline constexpr Button item_use{95};
-inline constexpr Button spare_panel{96};  // a self-hiding panel the rules give no role
+inline constexpr Button spare_panel{96};  // a self-hiding panel the rules give no role: how to play
 inline constexpr Button spare_panel_open{97};
 inline constexpr Button farm_smart_upgrade{98};
 inline constexpr Button sweep_open{99};
@@ -250,6 +250,7 @@ inline constexpr Text top_gold{151};
 inline constexpr Text top_exp{152};
 inline constexpr Text result_map_left{153};  // our own: what a won map still holds
 inline constexpr Text backup_confirm_message{146};
+inline constexpr Text export_path{147};  // our own: where export writes and import reads
 // Our own: the bag's empty line and the item panel's count.
 inline constexpr Text bag_empty{160};
 inline constexpr Text item_count{161};

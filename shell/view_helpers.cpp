@@ -33,8 +33,14 @@ void zhuye::set_picture(lv::Control* c, int k, const std::string& pic) {
   if (auto* im = c->image_child(k)) im->picture = pic;
 }
 
-void zhuye::panel_dis(lv::Control* b, int on) { show(b, on); }
-void zhuye::panel_image_dis(lv::Control* im, int on) { show(im, on); }
+void zhuye::panel_dis(lv::Control* b, int on) {
+  show(b, on);
+  mianban_cengci(b);  // a panel opened or closed: only the topmost keeps its ribbon
+}
+void zhuye::panel_image_dis(lv::Control* im, int on) {
+  show(im, on);
+  ye_qiehuan(im);  // a panel's page changed: notices still up move clear of the new one
+}
 void zhuye::panel_text_dis(lv::Control* t, int on) { show(t, on); }
 void zhuye::panel_input_dis(lv::Control* in, int on) { show(in, on); }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,27 @@ class zhuye {
   void text_dis_f(const std::string& message);
   // A redrawn list in a scroll view: back to its top, or kept where it was but not past its end.
   void liebiao_gundong(lv::Control* box, bool top);
+
+  // ---- Shell: one panel reads at a time (shell/panel_layers.cpp) --------------------------
+  struct Mianban {
+    lv::Control* panel;
+    std::vector<size_t> order;         // its place in the drawing order
+    std::vector<lv::Control*> ribbon;  // its title ribbon, title and close mark
+  };
+  std::vector<Mianban> mianban_sz;  // every panel of the scene, found on first use
+  void mianban_zhunbei();
+  const Mianban* dingceng_mianban();  // the topmost open panel, or null
+  // After `changed` was shown or hidden: the topmost open panel shows its ribbon and close
+  // mark, every open panel beneath it hides them.
+  void mianban_cengci(lv::Control* changed);
+  void ye_qiehuan(lv::Control* im);  // after image `im` was shown: a new page of a panel?
+  // The height nearest `base` at which a notice, reaching `below` under it and `above` over it
+  // as it floats, covers no word or button of the topmost open panel; where none is free, the
+  // height at which it covers the least of them.
+  float tishi_weizhi(float base, float below, float above);
+  void tishi_gengxin();    // puts the notices' layer at that height for the topmost open panel
+  float tishi_jizhun = 0;  // the notices' layer's own height in the scene
+  bool tishi_jizhun_you = false;
 
   // ---- Shell: command table and generated controls (shell/) -----------------------------
   void bangding_anniu();     // wires the fixed commands
@@ -247,6 +269,13 @@ class zhuye {
   // Sweep steps carry the round they belong to; the full reset starts a new one, so steps of a
   // sweep begun before it never run on the fresh save.
   int32_t saodang_lun = 0;
+  // What the sweep under way has brought so far, and how many of its steps are still to run.
+  struct Saodang_shouhuo {
+    std::map<int32_t, int64_t> wupin;  // item id -> amount
+    int64_t wenyao = 0;
+    int32_t shengyu = 0;
+  } saodang_shouhuo;
+  void saodang_huizong();  // the sweep's one closing feed line
   // The map and node a map battle was started from; settlement spends that node.
   int32_t zhandou_ditu = -1, zhandou_jiedian = -1;
 

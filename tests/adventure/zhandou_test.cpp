@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "adventure/adventure_rig.h"
@@ -269,6 +270,34 @@ TEST(Sweep, FourClearedMapsAreSweptOneAndAHalfSecondsApart) {
   r.seconds(3);
   EXPECT_EQ(z.data.ditu_in, 3);
   EXPECT_EQ(r.map(4).ditu_xj.size(), z.xin_ditu(4).ditu_xj.size());  // never swept
+}
+
+TEST(Sweep, EndsWithOneFeedLineSummingWhatItBrought) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.shangdian_data.gg = 1;
+  std::map<int32_t, int64_t> items;
+  int64_t emblems = 0;
+  for (int i = 0; i < 2; ++i) {
+    r.map(i).shuaxin_cs = 1;
+    for (const ditu_xj& x : r.map(i).ditu_xj) {
+      if (x.battle == 0) items[x.wid] += int64_t{x.shuliang} * x.geshu;
+      if (x.battle == 2) ++emblems;
+    }
+  }
+  std::string sum;
+  for (const auto& [wid, n] : items) sum += (sum.empty() ? "" : ",") + globe::wupin_gouzao_sz[wid].name + "×" + globe::int_str(n);
+  if (emblems > 0) sum += ",文耀×" + std::to_string(emblems);
+  const std::string line = "<color=#BF8E4B><color=#9D2980>扫荡消息:</color>这次扫荡共获得" + sum + ".</color>";
+  z.saodang();
+  r.ticks(1);
+  EXPECT_FALSE(r.feed_has(line)) << "not before the last map";
+  r.seconds(1.5);
+  ASSERT_FALSE(z.list_xinxi_sz.empty());
+  EXPECT_EQ(z.list_xinxi_sz.back(), line);
+  EXPECT_EQ(z.list_xinxi_sz[z.list_xinxi_sz.size() - 2], "勇者之路扫荡完毕!");
+  r.seconds(3);
+  EXPECT_EQ(std::count(z.list_xinxi_sz.begin(), z.list_xinxi_sz.end(), line), 1);
 }
 
 TEST(Sweep, AMapStillCountingDownIsSkipped) {

@@ -23,6 +23,11 @@ struct Played : GameRig {
       if (n->group.alpha > 0 && n->text_child(1) && n->text_child(1)->text.find(part) != std::string::npos) return true;
     return false;
   }
+  bool notice(const std::string& m) const {
+    for (lv::Control* n : z->texts_list)
+      if (n->group.alpha > 0 && n->text_child(1) && n->text_child(1)->text == m) return true;
+    return false;
+  }
 };
 
 TEST(Backups, FiveMinutesOfPlayMakeABackupThatRestoresTheWholeGame) {
@@ -80,9 +85,15 @@ TEST(Backups, ExportThenImportBringsTheSaveBack) {
   z.shangdian_data.shuijing = 777;
   z.daochu_cundang();
   ASSERT_TRUE(g.has(beifen::kExportFile));
+  // Both say where the file is, in full.
+  const std::string where = g.path(beifen::kExportFile).string();
+  EXPECT_TRUE(g.notice("已导出到" + where));
+  z.button(slot::but::reset_open)->click();
+  EXPECT_EQ(z.text(slot::txt::export_path)->text, "导出与导入的文件: " + where);
   z.shangdian_data.shuijing = 1;
   z.daoru_cundang();
   ASSERT_TRUE(g.confirm_shown());
+  EXPECT_NE(z.text(slot::txt::backup_confirm_message)->text.find(where), std::string::npos);
   z.beifen_queren();
   EXPECT_EQ(z.shangdian_data.shuijing, 777);
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "shell/game_rig.h"
+#include "shell/headless_game.h"
 
 namespace {
 
@@ -106,6 +107,25 @@ TEST(Quit, EveryWayOfEndingTheRunKeepsTheMapThePlayerLeft) {
     g.start();
     EXPECT_EQ(g.z->data.ditu_in, 1) << k;
   }
+}
+
+// The game's own executable: the map moved to, then the window closed, is where the next start is.
+TEST(Quit, ClosingTheWindowOfTheRunningGameKeepsTheMap) {
+  GameRig catalogue;  // the map catalogue, for the way from map 0 to map 1
+  catalogue.start();
+  const auto& next = globe::ditu_gouzao_sz[0].id_sz;
+  const int dir = static_cast<int>(std::find(next.begin(), next.end(), 1) - next.begin());
+  ASSERT_LT(dir, 4);
+  HeadlessGame h("quit", 5);
+  ASSERT_TRUE(h.play("new", "tick 5\nclick button 11\ntick 5\n"));
+  nlohmann::json save = h.save("save.json");
+  save["ditu_sz"][0]["shuaxin_cs"] = 1;  // map 0 cleared
+  h.write("save.json", save.dump());
+  ASSERT_TRUE(h.play("move", "tick 2\nclick button " + std::to_string(slot::but::direction(dir).n) +
+                                 "\ntick 2\nevent close\ntick 2\n"));
+  EXPECT_EQ(h.save("save.json")["ditu_in"], 1);
+  ASSERT_TRUE(h.play("again", "tick 2\n"));
+  EXPECT_EQ(h.save("save.json")["ditu_in"], 1);
 }
 
 }  // namespace

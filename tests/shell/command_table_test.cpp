@@ -60,6 +60,19 @@ TEST(Commands, CopiesOfOneTemplateAreWiredApart) {
   EXPECT_EQ(g.host->scene().lists.at("list_button_ditu"), &z.list_button_ditu);
 }
 
+TEST(Commands, TheGamesOwnSceneHasAButtonForEveryCommand) {
+  GameRig g;
+  g.start();
+  const std::vector<lv::Control*> b = g.z->command_buttons();
+  for (size_t i = 0; i < b.size(); ++i) EXPECT_NE(b[i], nullptr) << "command row " << i;
+  // The how-to-play panel: opened from the top bar, closed by a tap on it.
+  zhuye& z = *g.z;
+  z.button(slot::but::spare_panel_open)->click();
+  EXPECT_GT(z.button(slot::but::spare_panel)->group.alpha, 0);
+  z.button(slot::but::spare_panel)->click();
+  EXPECT_EQ(z.button(slot::but::spare_panel)->group.alpha, 0);
+}
+
 TEST(Commands, ASceneWithoutControlsStillRunsTheGame) {
   GameRig g;
   g.start(g.scene_file(R"({"controls": []})"));
