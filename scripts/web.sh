@@ -13,7 +13,6 @@
 #     when the font subset is built by the page half. It writes the whole site into SITE_DIR
 #     (emptied first by this script): the page, its glue, the manifest, the service worker,
 #     pre-compressed copies. The C++ hooks the page may call are listed in docs/web.md.
-#   Until web/assemble.sh exists, this script writes a bare page of its own so the build can run.
 #
 # Environment: LUMIVAR_WEB_PREFIX overrides where the libraries are kept
 # (default ${XDG_CACHE_HOME:-$HOME/.cache}/lumivar-web/prefix); LUMIVAR_WEB_PORT the serving port.
@@ -171,7 +170,7 @@ ensure_libs
 # the host's include folder must not be searched by a WebAssembly compiler.
 mkdir -p "$build/json-include"
 rm -rf "$build/json-include/nlohmann"
-cp -r /usr/include/nlohmann "$build/json-include/"
+cp -a /usr/include/nlohmann "$build/json-include/"  # their times kept: no rebuild
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix;$build/json-include" -DLUMIVAR_JSON_INCLUDE="$build/json-include" \
   -DLUMIVAR_WEB_FALLBACK_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf >"$build/configure.log" 2>&1 ||
@@ -181,12 +180,5 @@ cmake --build "$build" --target lumivar -j"$jobs"
 # The site.
 rm -rf "$site"
 mkdir -p "$site"
-if [ -x web/assemble.sh ]; then
-  web/assemble.sh "$build" "$site"
-else
-  # A bare page until the page half is here: the game, its data and the whole CJK font.
-  cp "$build"/lumivar.js "$build"/lumivar.wasm "$build"/lumivar.data "$site/"
-  cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$site/wqy-microhei.ttc"
-  cp app/web/bare.html "$site/index.html"
-fi
+web/assemble.sh "$build" "$site"
 echo "web: the site is in $site (scripts/web.sh --serve serves it)"

@@ -158,6 +158,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumivar_look(const char* target) {
 }  // extern "C"
 
 int main() {
+  EM_ASM(Module['lumivarMainAt'] = performance.now(););  // what the start spent before the game's code
   lv::HostOptions opt;
   opt.data_dir = lv::default_data_dir();
   opt.cache_dir = "-";  // rasterised pictures are not kept: the page's memory is lost with it

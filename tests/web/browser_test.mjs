@@ -191,7 +191,15 @@ try {
   // ---- A fresh load: the first screen, as the desktop draws it.
   if (measuring) await throttle(4);
   const fresh = await load('fresh');
-  if (measuring) figures.first_frame_fresh_ms = fresh;
+  if (measuring) {
+    figures.first_frame_fresh_ms = fresh;
+    // What the first screen downloaded: as sent (compressed where the server could) and as read.
+    const got = await page.evaluate((t) => performance.getEntriesByType('resource').filter((e) => e.startTime < t)
+      .reduce((a, e) => [a[0] + e.transferSize, a[1] + e.decodedBodySize], [0, 0]), fresh);
+    const nav = await page.evaluate(() => { const n = performance.getEntriesByType('navigation')[0]; return [n.transferSize, n.decodedBodySize]; });
+    figures.first_screen_sent = got[0] + nav[0];
+    figures.first_screen_raw = got[1] + nav[1];
+  }
   await throttle(1);
   const starter = await waitFor('button 12', (c) => c.found && c.shown, 'the starter panel shows');
   step(`first screen after ${fresh.toFixed(0)} ms: the starter panel shows`);
