@@ -113,7 +113,8 @@ void zhuye::beifen_xuanze(int32_t k) {
     text_dis_f("这份备份已损坏,无法恢复");
     {
       std::lock_guard<std::mutex> lock(beifen_ji().mu);
-      beifen_caoji->cao[beifen_hang[k]] = beifen::Cao{.zhuang = beifen::Cao::Zhuang::Huai};
+      beifen_caoji->cao[beifen_hang[k]] = beifen::Cao{};
+      beifen_caoji->cao[beifen_hang[k]].zhuang = beifen::Cao::Zhuang::Huai;
     }
     beifen_dis();
     return;
