@@ -306,7 +306,10 @@ Played play_once(const fs::path& data, const fs::path& cache) {
     if (!lv::run_command(host, s.cmd, err)) throw std::runtime_error("play: " + err);
     if (!opening.empty() && s.cmd.op != Cmd::Op::Tick) {
       std::string e;
+      const std::string screen = opening;
       if (!lv::run_command(host, ticks(1), e)) throw std::runtime_error(e);
+      g.keep_shot(screen);  // (LUMIVAR_BENCH_SHOTS) outside the frames' time
+      mark = std::chrono::steady_clock::now();
     }
   };
   auto begin = [&](const std::string& name) {

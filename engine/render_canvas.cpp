@@ -89,6 +89,7 @@ Canvas::Canvas(SDL_Renderer* renderer, FontSet& fonts, PictureSource& pictures)
     : r_(renderer),
       fonts_(fonts),
       pictures_(renderer, pictures),
+      rounded_(renderer),
       store_(pictures.store()),
       texts_(renderer, fonts, &pictures.store()) {}
 
@@ -162,6 +163,7 @@ bool Canvas::draw(Control& root, const Control* focused) {
   texts_.end_frame();
   texts_.stop_keeping();  // only the first frame's texts are worth keeping for the next start
   pictures_.end_frame();
+  rounded_.end_frame();
   return shows;
 }
 
@@ -499,11 +501,9 @@ void Canvas::paint(const Item& it) {
       SDL_SetRenderDrawColor(r_, it.color.r, it.color.g, it.color.b, it.color.a);
       SDL_RenderFillRect(r_, &it.rect);
       break;
-    case Item::Type::Rounded: {
-      fill_rounded_rect(r_, floats(it.rect), it.radius,
-                        {it.color.r / 255.0f, it.color.g / 255.0f, it.color.b / 255.0f, it.color.a / 255.0f});
+    case Item::Type::Rounded:
+      rounded_.draw(it.rect, it.radius, it.color);
       break;
-    }
     case Item::Type::Placeholder:
       draw_placeholder(r_, floats(it.rect), it.color.a / 255.0f);
       break;
