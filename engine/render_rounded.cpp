@@ -12,7 +12,10 @@ namespace lv {
 
 namespace {
 
-constexpr size_t kBudgetBytes = 24u << 20;  // pictures and shapes together
+constexpr size_t kBudgetBytes = 16u << 20;  // pictures and shapes together
+// A panel-sized picture not drawn for this many frames is let go (its shape stays).
+constexpr long kLargePixels = 1080L * 1920 / 4;
+constexpr uint64_t kLargeIdleFrames = 120;
 constexpr int kMargin = 1;                  // a corner cut towards zero may land a pixel outside
 constexpr int kBand = 4;                    // the edge strips whose cover is counted, in pixels
 
@@ -144,6 +147,18 @@ SDL_Texture* RoundedPictures::paint(const Shape& s, SDL_Color color) const {
 
 void RoundedPictures::end_frame() {
   ++frame_;
+  if (frame_ % 30 == 0)
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+      const Picture& p = it->second;
+      const long pixels = static_cast<long>(p.shape->w) * p.shape->h;
+      if (pixels < kLargePixels || p.used + kLargeIdleFrames >= frame_) {
+        ++it;
+        continue;
+      }
+      SDL_DestroyTexture(p.tex);
+      bytes_ -= static_cast<size_t>(pixels) * 4;
+      it = pictures_.erase(it);
+    }
   if (bytes_ <= kBudgetBytes) return;
   std::vector<std::pair<uint64_t, uint64_t>> order;  // (last drawn, key)
   for (auto& [key, p] : pictures_)
