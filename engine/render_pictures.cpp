@@ -18,7 +18,7 @@ namespace lv {
 namespace {
 constexpr int kMaxRaster = 4096;
 constexpr size_t kKeepAtLeast = 64;         // below this many pictures nothing is let go
-constexpr size_t kBudgetBytes = 64u << 20;  // pulsing pictures leave a size behind every frame
+constexpr size_t kBudgetBytes = 32u << 20;  // pulsing pictures leave a size behind every frame
 // A picture of a quarter of the canvas or more (a tab's backdrop, a panel) not drawn for this
 // many frames is let go: reading it again when its tab opens costs a few milliseconds.
 constexpr long kLargePixels = 1080L * 1920 / 4;

@@ -12,7 +12,7 @@ namespace lv {
 
 namespace {
 
-constexpr size_t kBudgetBytes = 16u << 20;  // pictures and shapes together
+constexpr size_t kBudgetBytes = 12u << 20;  // pictures and shapes together
 // A panel-sized picture not drawn for this many frames is let go (its shape stays).
 constexpr long kLargePixels = 1080L * 1920 / 4;
 constexpr uint64_t kLargeIdleFrames = 120;

@@ -10,7 +10,7 @@ namespace lv {
 namespace {
 constexpr size_t kKeepAtLeast = 256;  // below this many textures nothing idle is let go
 constexpr uint64_t kIdleFrames = 300;
-constexpr size_t kBudgetBytes = 96u << 20;  // texts that change every tick (logs, feeds) stay within this
+constexpr size_t kBudgetBytes = 16u << 20;  // texts that change every tick (logs, feeds) stay within this
 }  // namespace
 
 TextCache::~TextCache() {
