@@ -12,6 +12,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -266,6 +268,7 @@ struct Played {
   std::vector<double> all;
   double first_open_max = 0;
   std::string first_open_worst;
+  double cache_mb = 0;  // what the picture cache holds after the stretch, which shows every screen
 };
 
 double quantile(std::vector<double> v, double q) {
@@ -276,7 +279,14 @@ double quantile(std::vector<double> v, double q) {
 }
 
 // Plays the stretch once in a fresh game on the rich save; what the frames cost.
-Played play_once(const fs::path& data, const fs::path& cache) {
+// Peak resident memory of the process so far, in MiB.
+double peak_mib() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024;
+}
+
+Played play_once(const fs::path& data, const fs::path& cache, int rounds = 1, double* peak_at_start = nullptr) {
   Game g(data, cache);
   lv::Host& host = *g.host;
   zhuye& z = *g.z;
@@ -307,7 +317,10 @@ Played play_once(const fs::path& data, const fs::path& cache) {
     if (!lv::run_command(host, s.cmd, err)) throw std::runtime_error("play: " + err);
     if (!opening.empty() && s.cmd.op != Cmd::Op::Tick) {
       std::string e;
+      const std::string screen = opening;
       if (!lv::run_command(host, ticks(1), e)) throw std::runtime_error(e);
+      g.keep_shot(screen);  // (LUMIVAR_BENCH_SHOTS) outside the frames' time
+      mark = std::chrono::steady_clock::now();
     }
   };
   auto begin = [&](const std::string& name) {
@@ -315,20 +328,24 @@ Played play_once(const fs::path& data, const fs::path& cache) {
     part = &out.parts.back();
   };
   host.frame();  // the first frame
+  if (peak_at_start) *peak_at_start = peak_mib();
   mark = std::chrono::steady_clock::now();
+  for (int round = 0; round < rounds; ++round) {
 
   begin("map, battle 6v6, result, map");
   run({ticks(50), ""});
-  run({click("list_button_ditu", node_of(z, 1)), "lineup"});
-  run({ticks(20), ""});
-  run({click(slot::but::fight), "battle"});
-  for (int t = 0; t < 6000 && dangqian_zhandou().bating; ++t) {
-    run({ticks(1), ""});
-    if (!dangqian_zhandou().bating) opening = opened.insert("result").second ? "result" : "";
+  if (const int node = node_of(z, 1); node >= 0) {  // later rounds of an hour may have won them all
+    run({click("list_button_ditu", node), "lineup"});
+    run({ticks(20), ""});
+    run({click(slot::but::fight), "battle"});
+    for (int t = 0; t < 6000 && dangqian_zhandou().bating; ++t) {
+      run({ticks(1), ""});
+      if (!dangqian_zhandou().bating) opening = opened.insert("result").second ? "result" : "";
+    }
+    run({ticks(100), ""});
+    run({click(slot::but::result_panel), ""});
+    run({ticks(50), ""});
   }
-  run({ticks(100), ""});
-  run({click(slot::but::result_panel), ""});
-  run({ticks(50), ""});
 
   begin("every tab and page, twice");
   for (int round = 0; round < 2; ++round) {
@@ -382,6 +399,7 @@ Played play_once(const fs::path& data, const fs::path& cache) {
   run({ticks(10), ""});
   if (const int n = node_of(z, 0); n >= 0) run({click("list_button_ditu", n), ""});
   run({ticks(200), ""});
+  }
   host.on_frame(nullptr);
   return out;
 }
@@ -396,12 +414,16 @@ const Played& played() {
     write_rich_save(data, cache);
     play_once(data, cache);
     Played timed = play_once(data, cache);
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(cache, ec))
+      if (e.is_regular_file(ec)) timed.cache_mb += static_cast<double>(e.file_size(ec)) / (1 << 20);
     const double fill = opaque_fill_ms();
     std::fprintf(stderr, "%-36s %7s %8s %8s %8s   (fills of %.3f ms)\n", "part", "frames", "p50", "p99", "max", fill);
     for (const Part& part : timed.parts)
       std::fprintf(stderr, "%-36s %7zu %8.2f %8.2f %8.2f\n", part.name.c_str(), part.ms.size(), quantile(part.ms, 0.5) / fill,
                    quantile(part.ms, 0.99) / fill, quantile(part.ms, 1.0) / fill);
-    std::fprintf(stderr, "worst first opening: %s, %.2f fills\n", timed.first_open_worst.c_str(), timed.first_open_max / fill);
+    std::fprintf(stderr, "worst first opening: %s, %.2f fills; picture cache %.2f MB\n", timed.first_open_worst.c_str(),
+                 timed.first_open_max / fill, timed.cache_mb);
     return timed;
   }();
   return p;
@@ -411,6 +433,7 @@ void report(benchmark::State& state, double ms) {
   for (auto _ : state) state.SetIterationTime(ms / 1000);
   ratios(state, ms);
   state.counters["frames"] = static_cast<double>(played().all.size());
+  state.counters["cache_MB"] = played().cache_mb;
 }
 
 void PlayP50(benchmark::State& state) { report(state, quantile(played().all, 0.5)); }
@@ -421,5 +444,47 @@ BENCHMARK(PlayP50)->Name("play_p50")->Iterations(1)->UseManualTime()->Unit(bench
 BENCHMARK(PlayP99)->Name("play_p99")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayMax)->Name("play_max")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstOpenMax)->Name("first_open_max")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame in which nothing changed presents nothing: an idle minute on the map, every frame drawn
+// as a window's would be; `presented` counts the frames that showed anything new (the clock's
+// seconds and whatever moves on the map).
+void IdleMinuteOnTheMap(benchmark::State& state) {
+  ScratchDir scratch;
+  const fs::path data = scratch.path / "data", cache = scratch.path / "cache";
+  fs::create_directories(data);
+  write_rich_save(data, cache);
+  Game g(data, cache);
+  g.host->frame();
+  for (auto _ : state) {
+    const uint64_t before = g.host->frames_presented();
+    std::string err;
+    lv::run_command(*g.host, ticks(60 * lv::kTicksPerSecond), err);
+    state.counters["presented"] = static_cast<double>(g.host->frames_presented() - before);
+    state.counters["frames"] = 60.0 * lv::kTicksPerSecond;
+  }
+}
+BENCHMARK(IdleMinuteOnTheMap)->Name("idle_minute")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// An hour of play (the stretch over and over, 180,000 ticks or more), with the peak memory after
+// the first frame and after the hour. Long: run with LUMIVAR_BENCH_HOUR=1.
+void HourOfPlay(benchmark::State& state) {
+  ScratchDir scratch;
+  const fs::path data = scratch.path / "data", cache = scratch.path / "cache";
+  fs::create_directories(data);
+  write_rich_save(data, cache);
+  for (auto _ : state) {
+    double start = 0;
+    const Played p = play_once(data, cache, 58, &start);
+    state.counters["peak_start_MiB"] = start;
+    state.counters["peak_hour_MiB"] = peak_mib();
+    state.counters["x_start"] = peak_mib() / start;
+    state.counters["frames"] = static_cast<double>(p.all.size());
+  }
+}
+[[maybe_unused]] const bool hour_registered = [] {
+  const char* on = std::getenv("LUMIVAR_BENCH_HOUR");
+  if (on && *on == '1') benchmark::RegisterBenchmark("hour_of_play", HourOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
+  return true;
+}();
 
 }  // namespace

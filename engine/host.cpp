@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <unordered_set>
 
@@ -214,6 +217,12 @@ struct Host::Impl {
 
 Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(opt)) {
   main_thread_ = std::this_thread::get_id();
+#if defined(__GLIBC__)
+  // Pictures and texts are large blocks made and let go as screens open and close: they are kept
+  // out of the heap (the C library would otherwise raise this bar after the first one let go), so
+  // what they free goes back to the system instead of staying with the process.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   files_ = std::make_unique<FileStore>(opt_.data_dir.empty() ? default_data_dir() : opt_.data_dir);
   files_->start_writer();  // no frame waits on the disk (a browser's build writes inline)
   log::open_file(files_->path("lumivar.log"));

@@ -89,6 +89,7 @@ Canvas::Canvas(SDL_Renderer* renderer, FontSet& fonts, PictureSource& pictures)
     : r_(renderer),
       fonts_(fonts),
       pictures_(renderer, pictures),
+      rounded_(renderer),
       store_(pictures.store()),
       texts_(renderer, fonts, &pictures.store()) {}
 
@@ -142,12 +143,11 @@ bool Canvas::draw(Control& root, const Control* focused) {
   if (targeted) SDL_SetRenderTarget(r_, target_);
   for (const SDL_Rect& region : redrawn_) repaint(region);
   if (shows || targeted) SDL_RenderSetClipRect(r_, nullptr);
-  if (drawn_++ == 0) {
-    long painted = 0;
-    for (const SDL_Rect& r : redrawn_) painted += area(r);
-    // Small differences (a clock, a count) are cheaper to repaint at each start than to keep.
-    if (!began_from_kept_ || painted > static_cast<long>(out_w_) * out_h_ / 16) keep_first_frame();
-  }
+  long painted = 0;
+  for (const SDL_Rect& r : redrawn_) painted += area(r);
+  const bool first = drawn_++ == 0;
+  // Small differences (a clock, a count) are cheaper to repaint at each start than to keep.
+  if (first && (!began_from_kept_ || painted > static_cast<long>(out_w_) * out_h_ / 16)) keep_first_frame();
 
   if (targeted) {
     SDL_SetRenderTarget(r_, nullptr);
@@ -159,9 +159,11 @@ bool Canvas::draw(Control& root, const Control* focused) {
   last_.swap(items_);
   last_index_.clear();
   for (size_t i = 0; i < last_.size(); ++i) last_index_[last_[i].id] = i;
-  texts_.end_frame();
-  texts_.stop_keeping();  // only the first frame's texts are worth keeping for the next start
+  // The texts of the first frame, and of a frame that opens a screen, are worth keeping for the
+  // next start: it opens the same screens.
+  texts_.end_frame(first || painted > static_cast<long>(out_w_) * out_h_ / 4);
   pictures_.end_frame();
+  rounded_.end_frame();
   return shows;
 }
 
@@ -499,11 +501,9 @@ void Canvas::paint(const Item& it) {
       SDL_SetRenderDrawColor(r_, it.color.r, it.color.g, it.color.b, it.color.a);
       SDL_RenderFillRect(r_, &it.rect);
       break;
-    case Item::Type::Rounded: {
-      fill_rounded_rect(r_, floats(it.rect), it.radius,
-                        {it.color.r / 255.0f, it.color.g / 255.0f, it.color.b / 255.0f, it.color.a / 255.0f});
+    case Item::Type::Rounded:
+      rounded_.draw(it.rect, it.radius, it.color);
       break;
-    }
     case Item::Type::Placeholder:
       draw_placeholder(r_, floats(it.rect), it.color.a / 255.0f);
       break;

@@ -21,6 +21,7 @@
 
 #include "engine/control.h"
 #include "engine/render_pictures.h"
+#include "engine/render_rounded.h"
 #include "engine/text_cache.h"
 
 struct SDL_Renderer;
@@ -110,6 +111,7 @@ class Canvas {
   SDL_Renderer* r_;
   FontSet& fonts_;
   PictureCache pictures_;
+  RoundedPictures rounded_;
   const PictureStore& store_;
   TextCache texts_;
   int out_w_ = 1080, out_h_ = 1920;

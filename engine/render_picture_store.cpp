@@ -6,9 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+
+#if LUMIVAR_HAVE_ZSTD
+#include <zstd.h>
+#endif
 
 #include "engine/files.h"
 #include "engine/image_codec.h"
@@ -19,17 +25,23 @@ namespace lv {
 namespace {
 
 constexpr char kMagic[4] = {'L', 'V', 'P', 'X'};
-constexpr uint32_t kVersion = 1;  // raise whenever rasterising changes what a picture looks like
+// The drawing code's version: raise it whenever rasterising or drawing changes what a picture
+// or a frame looks like, or the files' layout changes. What is kept is keyed on it, on the
+// pictures' own bytes and on the drawing libraries, not on the program, so a rebuild (or an
+// update that draws nothing differently) finds what the last one kept.
+constexpr uint32_t kVersion = 2;
 constexpr int kMaxSide = 4096;
+// What the folder may hold; past it the files read longest ago make way.
+constexpr uint64_t kStoreBudget = 12u << 20;
 
 struct Header {
   char magic[4];
   uint32_t version;
   uint32_t w, h;
   uint32_t opaque;  // 1: every pixel fully opaque
-  uint32_t spare;
+  uint32_t packed;  // bytes of the compressed pixels that follow; 0: the raw pixels follow
   uint64_t key;
-  uint64_t sum;
+  uint64_t sum;     // of the raw pixels
 };
 static_assert(sizeof(Header) == 40);
 
@@ -54,16 +66,42 @@ uint64_t checksum(const uint8_t* p, size_t n) {
   return mix(h, n);
 }
 
+// Pictures are kept compressed (zstd at its fastest level: a full-canvas picture of the game's
+// flat art packs some thirty times smaller and unpacks in a few milliseconds); without the
+// library they are kept raw, which the header tells.
+std::string pack(const uint8_t* p, size_t n) {
+#if LUMIVAR_HAVE_ZSTD
+  std::string out(ZSTD_compressBound(n), '\0');
+  const size_t got = ZSTD_compress(out.data(), out.size(), p, n, 1);
+  if (!ZSTD_isError(got) && got < n) {
+    out.resize(got);
+    return out;
+  }
+#endif
+  (void)p;
+  (void)n;
+  return {};
+}
+
+bool unpack(const std::string& packed, uint8_t* into, size_t n) {
+#if LUMIVAR_HAVE_ZSTD
+  const size_t got = ZSTD_decompress(into, n, packed.data(), packed.size());
+  return !ZSTD_isError(got) && got == n;
+#else
+  (void)packed;
+  (void)into;
+  (void)n;
+  return false;
+#endif
+}
+
 }  // namespace
 
-// Another build may rasterise differently, so what an older one kept is not taken for its own.
+// Another drawing code, or other drawing libraries, may draw differently, so what they kept is
+// not taken for this one's.
 uint64_t build_identity() {
   static const uint64_t id = [] {
     std::string who = std::to_string(kVersion);
-    struct stat st{};
-    if (::stat("/proc/self/exe", &st) == 0)
-      who += ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-             std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ino);
     SDL_version v;
     SDL_GetVersion(&v);
     who += ":" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
@@ -176,7 +214,29 @@ bool read_header(int fd, uint64_t key, Header& hd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
          std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w >= 1 &&
          hd.w <= kMaxSide && hd.h >= 1 && hd.h <= kMaxSide && hd.opaque <= 1 &&
-         static_cast<uint64_t>(st.st_size) == sizeof hd + static_cast<uint64_t>(hd.w) * hd.h * 4;
+         static_cast<uint64_t>(st.st_size) ==
+             sizeof hd + (hd.packed ? hd.packed : static_cast<uint64_t>(hd.w) * hd.h * 4);
+}
+
+// The pixels after a header: unpacked into `px` (rows `pitch` bytes apart) and checked.
+bool read_pixels(int fd, const Header& hd, uint8_t* px, int pitch) {
+  const size_t row = static_cast<size_t>(hd.w) * 4, n = row * hd.h;
+  const bool straight = static_cast<size_t>(pitch) == row;
+  std::string all;
+  if (hd.packed) {
+    std::string packed(hd.packed, '\0');
+    if (!read_all(fd, packed.data(), packed.size())) return false;
+    if (!straight) all.assign(n, '\0');
+    if (!unpack(packed, straight ? px : reinterpret_cast<uint8_t*>(all.data()), n)) return false;
+  } else if (straight) {
+    if (!read_all(fd, px, n)) return false;
+  } else {
+    all.assign(n, '\0');
+    if (!read_all(fd, all.data(), n)) return false;
+  }
+  if (checksum(straight ? px : reinterpret_cast<const uint8_t*>(all.data()), n) != hd.sum) return false;
+  for (uint32_t y = 0; !straight && y < hd.h; ++y) std::memcpy(px + static_cast<size_t>(pitch) * y, all.data() + row * y, row);
+  return true;
 }
 }  // namespace
 
@@ -191,14 +251,7 @@ bool PictureStore::find(uint64_t key, const Into& into, const std::function<void
     int pitch = 0;
     const size_t row = static_cast<size_t>(hd.w) * 4;
     if (uint8_t* px = into(static_cast<int>(hd.w), static_cast<int>(hd.h), pitch)) {
-      if (static_cast<size_t>(pitch) == row) {
-        ok = read_all(fd, px, row * hd.h) && checksum(px, row * hd.h) == hd.sum;
-      } else if (static_cast<size_t>(pitch) > row) {
-        std::string all(row * hd.h, '\0');
-        ok = read_all(fd, all.data(), all.size()) &&
-             checksum(reinterpret_cast<const uint8_t*>(all.data()), all.size()) == hd.sum;
-        for (uint32_t y = 0; ok && y < hd.h; ++y) std::memcpy(px + static_cast<size_t>(pitch) * y, all.data() + row * y, row);
-      }
+      ok = static_cast<size_t>(pitch) >= row && read_pixels(fd, hd, px, pitch);
       done(ok);
     } else {
       unwanted = true;
@@ -207,6 +260,7 @@ bool PictureStore::find(uint64_t key, const Into& into, const std::function<void
   }
   ::close(fd);
   if (!ok && !unwanted) ::unlink(path.c_str());  // rasterised again and kept afresh
+  if (ok) ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // read now: the last to make way
   return ok;
 }
 
@@ -263,13 +317,59 @@ void PictureStore::keep(uint64_t key, SDL_Surface* s, bool opaque) const {
   hd.opaque = opaque ? 1 : 0;
   hd.key = key;
   hd.sum = checksum(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size());
-  const bool ok = write_all(fd, &hd, sizeof hd) && write_all(fd, pixels.data(), pixels.size());
-  if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
+  const std::string packed = pack(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size());
+  hd.packed = static_cast<uint32_t>(packed.size());
+  const std::string& body = packed.empty() ? pixels : packed;
+  const bool ok = write_all(fd, &hd, sizeof hd) && write_all(fd, body.data(), body.size());
+  if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return;
+  }
+  kept(sizeof hd + body.size());
+}
+
+// Past the budget, the kept pictures read or written longest ago are removed: only regular files
+// of this build's folder named as keep() names them, never through a link.
+void PictureStore::kept(uint64_t bytes) const {
+  if (held_ == UINT64_MAX) {
+    held_ = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
+      struct stat st{};
+      if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) held_ += static_cast<uint64_t>(st.st_size);
+    }
+  } else {
+    held_ += bytes;
+  }
+  if (held_ <= kStoreBudget) return;
+  struct Kept {
+    std::string path;
+    int64_t when;
+    uint64_t size;
+  };
+  std::vector<Kept> files;
+  std::error_code ec;
+  held_ = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
+    struct stat st{};
+    if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    held_ += static_cast<uint64_t>(st.st_size);
+    const std::string name = e.path().filename().string();
+    const bool ours = name.size() == 19 && name.compare(16, 3, ".px") == 0 &&
+                      name.find_first_not_of("0123456789abcdef") == 16;
+    if (ours) files.push_back({e.path().string(), st.st_mtim.tv_sec * 1000000000ll + st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_size)});
+  }
+  std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.when < b.when; });
+  // Down to three quarters of the budget, so the next pictures do not each cost a scan.
+  for (const Kept& f : files) {
+    if (held_ <= kStoreBudget / 4 * 3) break;
+    if (::unlink(f.path.c_str()) == 0) held_ -= f.size;
+  }
 }
 
 namespace {
 constexpr char kFrameMagic[4] = {'L', 'V', 'F', 'R'};
-constexpr uint32_t kFrameVersion = 1;
+constexpr uint32_t kFrameVersion = 2;
 constexpr uint32_t kMaxList = 16u << 20;
 
 struct FrameHeader {
@@ -277,7 +377,7 @@ struct FrameHeader {
   uint32_t version;
   uint32_t w, h;
   uint32_t list_bytes;
-  uint32_t spare;
+  uint32_t packed;  // bytes of the compressed pixels after the list; 0: the raw rows follow
   uint64_t identity;
   uint64_t sum;  // of the list, then the pixels row by row
 };
@@ -306,14 +406,21 @@ bool PictureStore::find_frame(int w, int h, uint64_t identity, uint8_t* pixels, 
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
             std::memcmp(hd.magic, kFrameMagic, 4) == 0 && hd.version == kFrameVersion &&
             hd.w == static_cast<uint32_t>(w) && hd.h == static_cast<uint32_t>(h) && hd.list_bytes <= kMaxList &&
-            static_cast<uint64_t>(st.st_size) == sizeof hd + hd.list_bytes + row * static_cast<uint64_t>(h);
+            static_cast<uint64_t>(st.st_size) ==
+                sizeof hd + hd.list_bytes + (hd.packed ? hd.packed : row * static_cast<uint64_t>(h));
   const bool foreign = ok && hd.identity != identity;  // another build's: left for it to replace
   ok = ok && !foreign;
   if (ok) {
     list.assign(hd.list_bytes, '\0');
     ok = read_all(fd, list.data(), list.size());
   }
-  if (ok && static_cast<size_t>(pitch) == row) {
+  if (ok && hd.packed) {
+    std::string packed(hd.packed, '\0');
+    std::string all(static_cast<size_t>(pitch) == row ? 0 : row * static_cast<size_t>(h), '\0');
+    uint8_t* to = all.empty() ? pixels : reinterpret_cast<uint8_t*>(all.data());
+    ok = read_all(fd, packed.data(), packed.size()) && unpack(packed, to, row * static_cast<size_t>(h));
+    for (int y = 0; ok && !all.empty() && y < h; ++y) std::memcpy(pixels + static_cast<size_t>(pitch) * y, to + row * y, row);
+  } else if (ok && static_cast<size_t>(pitch) == row) {
     ok = read_all(fd, pixels, row * static_cast<size_t>(h));
   } else {
     for (int y = 0; ok && y < h; ++y) ok = read_all(fd, pixels + static_cast<size_t>(pitch) * y, row);
@@ -342,11 +449,17 @@ void PictureStore::keep_frame(int w, int h, uint64_t identity, const uint8_t* pi
   hd.list_bytes = static_cast<uint32_t>(list.size());
   hd.identity = identity;
   hd.sum = frame_sum(list, pixels, row, h, pitch);
+  std::string rows;
+  if (static_cast<size_t>(pitch) != row) {
+    rows.assign(row * static_cast<size_t>(h), '\0');
+    for (int y = 0; y < h; ++y) std::memcpy(rows.data() + row * y, pixels + static_cast<size_t>(pitch) * y, row);
+  }
+  const uint8_t* straight = rows.empty() ? pixels : reinterpret_cast<const uint8_t*>(rows.data());
+  const std::string packed = pack(straight, row * static_cast<size_t>(h));
+  hd.packed = static_cast<uint32_t>(packed.size());
   bool ok = write_all(fd, &hd, sizeof hd) && write_all(fd, list.data(), list.size());
-  if (static_cast<size_t>(pitch) == row)
-    ok = ok && write_all(fd, pixels, row * static_cast<size_t>(h));
-  else
-    for (int y = 0; ok && y < h; ++y) ok = write_all(fd, pixels + static_cast<size_t>(pitch) * y, row);
+  ok = ok && (packed.empty() ? write_all(fd, straight, row * static_cast<size_t>(h))
+                             : write_all(fd, packed.data(), packed.size()));
   if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
 }
 

@@ -1,15 +1,17 @@
 #pragma once
-// Rasterised pictures (and drawn texts) kept between runs in the per-user cache folder: one file
-// per picture and size, named by a hash of the picture file's bytes, the size and the program
-// that drew it, so a second start decodes what the first one rasterised, and neither a changed
-// picture nor another build's drawing is mistaken for what this one would draw.
+// Rasterised pictures (and drawn texts) kept between runs in the per-user cache folder, compressed:
+// one file per picture and size, named by a hash of the picture file's bytes, the size, the
+// drawing code's version and the drawing libraries, so a second start (and a rebuild that draws
+// the same) decodes what the first one rasterised, and neither a changed picture nor another
+// drawing code's pictures are mistaken for what this one would draw. The folder stays within a
+// budget: past it, what was read longest ago makes way.
 // A damaged, truncated or foreign file is removed and the picture rasterised again.
 //
 // The first frame a start drew is kept too, with the list of what it was drawn from, so the
 // next start begins from it and repaints only what differs.
 //
-// Each build keeps its files in a folder of its own under `dir`; the first time a build keeps
-// anything, what other builds kept there is removed, so the cache does not grow with every update.
+// Each drawing code keeps its files in a folder of its own under `dir`; the first time one keeps
+// anything, what others kept there is removed, so the cache does not grow with every update.
 
 #include <cstdint>
 #include <functional>
@@ -48,13 +50,15 @@ class PictureStore {
  private:
   std::string file(uint64_t key) const;
   void make_dir() const;
+  void kept(uint64_t bytes) const;  // a picture of `bytes` was kept: the folder stays in its budget
   std::string root_, dir_;
   mutable bool made_ = false;
+  mutable uint64_t held_ = UINT64_MAX;  // bytes the folder holds, once counted
 };
 
 // The key of a picture file's bytes drawn at w x h.
 uint64_t picture_key(const std::string& bytes, int w, int h);
-// This program and the libraries that draw for it: what one build kept, another does not take.
+// The drawing code's version and the libraries that draw for it: what one kept, another does not take.
 uint64_t build_identity();
 
 // The per-user cache folder: $XDG_CACHE_HOME/lumivar, else ~/.cache/lumivar, else "".

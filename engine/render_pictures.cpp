@@ -18,7 +18,11 @@ namespace lv {
 namespace {
 constexpr int kMaxRaster = 4096;
 constexpr size_t kKeepAtLeast = 64;         // below this many pictures nothing is let go
-constexpr size_t kBudgetBytes = 192u << 20;  // pulsing pictures leave a size behind every frame
+constexpr size_t kBudgetBytes = 32u << 20;  // pulsing pictures leave a size behind every frame
+// A picture of a quarter of the canvas or more (a tab's backdrop, a panel) not drawn for this
+// many frames is let go: reading it again when its tab opens costs a few milliseconds.
+constexpr long kLargePixels = 1080L * 1920 / 4;
+constexpr uint64_t kLargeIdleFrames = 120;
 
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -227,6 +231,18 @@ bool PictureCache::ready(Picture& p) {
 
 void PictureCache::end_frame() {
   ++frame_;
+  if (frame_ % 30 == 0)
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+      Picture& p = it->second;
+      const bool large = p.tex && static_cast<long>(p.w) * p.h >= kLargePixels;
+      if (!large || p.used + kLargeIdleFrames >= frame_) {
+        ++it;
+        continue;
+      }
+      SDL_DestroyTexture(p.tex);
+      bytes_ -= static_cast<size_t>(p.w) * p.h * 4;
+      it = pictures_.erase(it);
+    }
   if (bytes_ <= kBudgetBytes && pictures_.size() <= 4096) return;
   std::vector<std::pair<uint64_t, const Key*>> order;
   for (auto& [key, p] : pictures_)

@@ -10,10 +10,11 @@ namespace lv {
 namespace {
 constexpr size_t kKeepAtLeast = 256;  // below this many textures nothing idle is let go
 constexpr uint64_t kIdleFrames = 300;
-constexpr size_t kBudgetBytes = 96u << 20;  // texts that change every tick (logs, feeds) stay within this
+constexpr size_t kBudgetBytes = 16u << 20;  // texts that change every tick (logs, feeds) stay within this
 }  // namespace
 
 TextCache::~TextCache() {
+  for (const Fresh& f : fresh_) SDL_FreeSurface(f.pixels);
   for (auto& [key, e] : entries_)
     if (e.tex) SDL_DestroyTexture(e.tex);
 }
@@ -47,7 +48,7 @@ TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made
 bool TextCache::ready(Entry& e) {
   if (e.pending) {
     bool opaque = false;
-    if (SDL_Texture* t = reader_ ? reader_->find_texture(renderer_, e.kept, opaque) : nullptr) {
+    if (SDL_Texture* t = store_ ? store_->find_texture(renderer_, e.kept, opaque) : nullptr) {
       ++decoded_;
       e.tex = t;
       SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
@@ -64,11 +65,11 @@ bool TextCache::ready(Entry& e) {
 void TextCache::draw(Entry& e, const TextStyle& style) {
   if (SDL_Surface* s = rasterize_text(fonts_, style)) {
     ++renders_;
-    if (store_) store_->keep(e.kept, s, false);
     e.tex = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;
-    SDL_FreeSurface(s);
+    if (store_) fresh_.push_back({e.kept, s});
+    else SDL_FreeSurface(s);
   } else {
     ++renders_;
   }
@@ -78,7 +79,12 @@ void TextCache::draw(Entry& e, const TextStyle& style) {
   }
 }
 
-void TextCache::end_frame() {
+void TextCache::end_frame(bool keep) {
+  for (const Fresh& f : fresh_) {
+    if (keep) store_->keep(f.key, f.pixels, false);
+    SDL_FreeSurface(f.pixels);
+  }
+  fresh_.clear();
   ++frame_;
   const bool over_budget = bytes_ > kBudgetBytes;
   if (!over_budget && (entries_.size() <= kKeepAtLeast || frame_ % 60 != 0)) return;

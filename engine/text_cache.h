@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render_picture_store.h"
 #include "engine/text_raster.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace lv {
@@ -28,7 +30,7 @@ class TextCache {
 
   // Texts drawn once are kept in `store` (if given) for the next start.
   TextCache(SDL_Renderer* renderer, FontSet& fonts, const PictureStore* store = nullptr)
-      : renderer_(renderer), fonts_(fonts), store_(store), reader_(store) {}
+      : renderer_(renderer), fonts_(fonts), store_(store) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -38,12 +40,12 @@ class TextCache {
   Entry& get(const TextStyle& style, const std::string* key = nullptr);
   // The entry's texture, read (or, failing that, drawn) now if it was not yet; false: nothing to draw.
   bool ready(Entry& e);
-  void end_frame();
+  // The texts drawn in the frame just ended are kept in the store when `keep` (the first frame,
+  // or a frame that opened a screen); a text that changes as the game runs (a clock, a battle
+  // log) is drawn in small frames and would fill the store for nothing.
+  void end_frame(bool keep);
   int renders() const { return renders_; }  // how many times a text was drawn into a texture
   int decoded() const { return decoded_; }  // how many were found drawn in the store instead
-  // From now on texts are neither looked for nor kept in the store: it serves the first frame,
-  // while texts that change as the game runs (a clock, a battle log) would fill it for nothing.
-  void stop_keeping() { store_ = nullptr; }
   size_t size() const { return entries_.size(); }
   // Lets go of every text drawn (the faces changed).
   void clear();
@@ -54,8 +56,12 @@ class TextCache {
   SDL_Renderer* renderer_;
   FontSet& fonts_;
   const PictureStore* store_;
-  const PictureStore* reader_;  // texts found in the store are read from it even after keeping stops
   std::unordered_map<std::string, Entry> entries_;
+  struct Fresh {
+    uint64_t key;
+    SDL_Surface* pixels;
+  };
+  std::vector<Fresh> fresh_;  // drawn this frame, kept or let go at its end
   size_t bytes_ = 0;  // pixels held by the textures, 4 bytes each
   uint64_t frame_ = 0;
   int renders_ = 0, decoded_ = 0;

@@ -2,7 +2,7 @@
 # Installs what building and testing the game needs, from Debian packages. Does nothing when all is there.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev librsvg2-common
-          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei fonts-dejavu-core
+          nlohmann-json3-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei fonts-dejavu-core
           clang libclang-rt-14-dev)  # clang and its libFuzzer runtime: the fuzz targets of scripts/faults.sh
 missing=()
 for p in "${packages[@]}"; do

@@ -35,12 +35,17 @@ Start start(const lvtest::TempDir& dir) {
   return s;
 }
 
-// The kept picture (the largest kept file; the text's is smaller).
+// The kept picture: the kept file whose header tells the picture's 300 x 150 (the text's is
+// another size).
 fs::path kept_file(const lvtest::TempDir& dir) {
-  fs::path best;
-  for (auto& e : fs::recursive_directory_iterator(dir.path / "cache"))
-    if (e.path().extension() == ".px" && (best.empty() || fs::file_size(e.path()) > fs::file_size(best))) best = e.path();
-  return best;
+  for (auto& e : fs::recursive_directory_iterator(dir.path / "cache")) {
+    if (e.path().extension() != ".px") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    uint32_t size[4] = {};
+    in.read(reinterpret_cast<char*>(size), sizeof size);
+    if (in && size[2] == 300 && size[3] == 150) return e.path();
+  }
+  return {};
 }
 
 TEST(PictureStore, ASecondStartDecodesWhatTheFirstRasterised) {

@@ -1,0 +1,186 @@
+#include "engine/render_rounded.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/control.h"
+#include "engine/render_shapes.h"
+
+namespace lv {
+
+namespace {
+
+constexpr size_t kBudgetBytes = 12u << 20;  // pictures and shapes together
+// A panel-sized picture not drawn for this many frames is let go (its shape stays).
+constexpr long kLargePixels = 1080L * 1920 / 4;
+constexpr uint64_t kLargeIdleFrames = 120;
+constexpr int kMargin = 1;                  // a corner cut towards zero may land a pixel outside
+constexpr int kBand = 4;                    // the edge strips whose cover is counted, in pixels
+
+uint64_t mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
+
+}  // namespace
+
+RoundedPictures::~RoundedPictures() {
+  for (auto& [key, p] : pictures_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
+}
+
+void RoundedPictures::draw(const SDL_Rect& rect, float radius, SDL_Color color) {
+  if (rect.w <= 0 || rect.h <= 0 || color.a == 0) return;
+  const SDL_FRect box{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+                      static_cast<float>(rect.h)};
+  radius = std::min({radius, box.w / 2, box.h / 2});
+  const Color c{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+  if (radius < 0.5f || radius * 2 >= std::min(box.w, box.h) - 2) {
+    fill_rounded_rect(r_, box, radius, c);
+    return;
+  }
+  // The renderer takes the corners at whole pixels, cut towards zero: the shape is those
+  // pixels, counted from the box's corner less the margin.
+  rounded_fan(box, radius, color, v_, idx_);
+  const int ox = rect.x - kMargin, oy = rect.y - kMargin;
+  uint64_t shape_key = mix(mix(1469598103934665603ull, static_cast<uint32_t>(rect.w)), static_cast<uint32_t>(rect.h));
+  for (SDL_Vertex& p : v_) {
+    const int x = static_cast<int>(p.position.x) - ox, y = static_cast<int>(p.position.y) - oy;
+    p.position = {static_cast<float>(x), static_cast<float>(y)};
+    shape_key = mix(shape_key, static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32);
+  }
+  const uint64_t key = mix(shape_key, static_cast<uint64_t>(color.r) | color.g << 8 | color.b << 16 |
+                                          static_cast<uint64_t>(color.a) << 24);
+  Picture& p = pictures_[key];
+  if (!p.tex) {
+    const Shape* s = shape(shape_key, radius);
+    p.tex = s ? paint(*s, color) : nullptr;
+    if (!p.tex) {
+      pictures_.erase(key);
+      fill_rounded_rect(r_, box, radius, c);
+      return;
+    }
+    p.shape = s;
+    p.shape_key = shape_key;
+    bytes_ += static_cast<size_t>(s->w) * s->h * 4;
+    ++made_;
+  }
+  p.used = frame_;
+  const Shape& s = *p.shape;
+  const SDL_Rect dst{ox, oy, s.w, s.h};
+  SDL_RenderCopy(r_, p.tex, nullptr, &dst);
+  for (const SDL_Point& q : s.again) {
+    const SDL_Rect from{q.x, q.y, 1, 1}, to{ox + q.x, oy + q.y, 1, 1};
+    SDL_RenderCopy(r_, p.tex, &from, &to);
+  }
+}
+
+// The fan's cover counted by the renderer itself, one step of red for each triangle over a
+// pixel, where the outline runs (the edges and the corners) and where the triangles meet (the
+// centre); everywhere else a pixel lies under one triangle.
+RoundedPictures::Shape* RoundedPictures::shape(uint64_t key, float radius) {
+  auto found = shapes_.find(key);
+  if (found != shapes_.end()) return &found->second;
+  int right = 0, bottom = 0;
+  for (const SDL_Vertex& p : v_) {
+    right = std::max(right, static_cast<int>(p.position.x) + 1);
+    bottom = std::max(bottom, static_cast<int>(p.position.y) + 1);
+  }
+  Shape s;
+  s.w = right + kMargin;
+  s.h = bottom + kMargin;
+  SDL_Surface* counts = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* rc = counts ? SDL_CreateSoftwareRenderer(counts) : nullptr;
+  if (!rc) {
+    if (counts) SDL_FreeSurface(counts);
+    return nullptr;
+  }
+  std::vector<SDL_Vertex> one = v_;
+  for (SDL_Vertex& p : one) p.color = {1, 0, 0, 255};
+  SDL_SetRenderDrawBlendMode(rc, SDL_BLENDMODE_ADD);
+  s.covers.assign(static_cast<size_t>(s.w) * s.h, 1);
+  const int k = static_cast<int>(std::ceil(radius)) + kMargin + 2;  // a corner's square
+  const int cx = static_cast<int>(one[0].position.x), cy = static_cast<int>(one[0].position.y);
+  const SDL_Rect counted[] = {{0, 0, s.w, kBand},         {0, s.h - kBand, s.w, kBand}, {0, 0, kBand, s.h},
+                              {s.w - kBand, 0, kBand, s.h}, {0, 0, k, k},                 {s.w - k, 0, k, k},
+                              {0, s.h - k, k, k},           {s.w - k, s.h - k, k, k},     {cx - 3, cy - 3, 7, 7}};
+  const SDL_Rect all{0, 0, s.w, s.h};
+  bool ok = true;
+  for (const SDL_Rect& want : counted) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&want, &all, &r)) continue;
+    SDL_SetClipRect(counts, nullptr);  // the renderer leaves its clip on the surface
+    SDL_FillRect(counts, &r, 0);
+    SDL_RenderSetClipRect(rc, &r);
+    ok = ok && SDL_RenderGeometry(rc, nullptr, one.data(), static_cast<int>(one.size()), idx_.data(),
+                                  static_cast<int>(idx_.size())) == 0;
+    SDL_RenderFlush(rc);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(counts->pixels) + y * counts->pitch);
+      for (int x = r.x; x < r.x + r.w; ++x) s.covers[static_cast<size_t>(y) * s.w + x] = static_cast<uint8_t>(row[x] >> 16);
+    }
+  }
+  SDL_DestroyRenderer(rc);
+  SDL_FreeSurface(counts);
+  if (!ok) return nullptr;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      for (int n = s.covers[static_cast<size_t>(y) * s.w + x]; n > 1; --n) s.again.push_back({x, y});
+  bytes_ += s.covers.size();
+  return &shapes_.emplace(key, std::move(s)).first->second;
+}
+
+SDL_Texture* RoundedPictures::paint(const Shape& s, SDL_Color color) const {
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!pic) return nullptr;
+  const uint32_t px = static_cast<uint32_t>(color.a) << 24 | static_cast<uint32_t>(color.r) << 16 |
+                      static_cast<uint32_t>(color.g) << 8 | color.b;
+  for (int y = 0; y < s.h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pic->pixels) + y * pic->pitch);
+    const uint8_t* cover = s.covers.data() + static_cast<size_t>(y) * s.w;
+    for (int x = 0; x < s.w; ++x) row[x] = cover[x] ? px : 0;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, pic);
+  SDL_FreeSurface(pic);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+void RoundedPictures::end_frame() {
+  ++frame_;
+  if (frame_ % 30 == 0)
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+      const Picture& p = it->second;
+      const long pixels = static_cast<long>(p.shape->w) * p.shape->h;
+      if (pixels < kLargePixels || p.used + kLargeIdleFrames >= frame_) {
+        ++it;
+        continue;
+      }
+      SDL_DestroyTexture(p.tex);
+      bytes_ -= static_cast<size_t>(pixels) * 4;
+      it = pictures_.erase(it);
+    }
+  if (bytes_ <= kBudgetBytes) return;
+  std::vector<std::pair<uint64_t, uint64_t>> order;  // (last drawn, key)
+  for (auto& [key, p] : pictures_)
+    if (p.used + 1 < frame_) order.emplace_back(p.used, key);
+  std::sort(order.begin(), order.end());
+  for (auto& [used, key] : order) {
+    if (bytes_ <= kBudgetBytes) break;
+    auto it = pictures_.find(key);
+    bytes_ -= static_cast<size_t>(it->second.shape->w) * it->second.shape->h * 4;
+    SDL_DestroyTexture(it->second.tex);
+    pictures_.erase(it);
+  }
+  if (bytes_ <= kBudgetBytes) return;
+  for (auto it = shapes_.begin(); it != shapes_.end() && bytes_ > kBudgetBytes;) {
+    const bool in_use = std::any_of(pictures_.begin(), pictures_.end(), [&](auto& p) { return p.second.shape_key == it->first; });
+    if (in_use) {
+      ++it;
+      continue;
+    }
+    bytes_ -= it->second.covers.size();
+    it = shapes_.erase(it);
+  }
+}
+
+}  // namespace lv

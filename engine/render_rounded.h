@@ -1,0 +1,58 @@
+#pragma once
+// Rounded boxes, frames and panels drawn once per shape and colour into a picture, then copied.
+// A box looks, pixel for pixel, as fill_rounded_rect draws it: the software renderer fills the
+// fan's triangles at whole-pixel corners and blends each triangle on its own, so the picture
+// holds the fan's pixels at the colour as given, and a pixel two triangles share is blended once
+// more from it for each extra triangle. A pill (a radius of about half the box) is drawn as
+// before: the renderer fills parts of it as rectangles, which blend otherwise.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL_render.h>
+
+namespace lv {
+
+class RoundedPictures {
+ public:
+  explicit RoundedPictures(SDL_Renderer* r) : r_(r) {}
+  ~RoundedPictures();
+  RoundedPictures(const RoundedPictures&) = delete;
+  RoundedPictures& operator=(const RoundedPictures&) = delete;
+
+  // `rect` with corners of `radius` pixels in `color`, as fill_rounded_rect would draw it.
+  void draw(const SDL_Rect& rect, float radius, SDL_Color color);
+  // Lets go of the least recently drawn pictures and shapes beyond the budget.
+  void end_frame();
+  size_t bytes() const { return bytes_; }
+  int made() const { return made_; }  // pictures made so far
+
+ private:
+  // Which pixels the fan covers, and how often: one shape serves every colour.
+  struct Shape {
+    int w = 0, h = 0;
+    std::vector<uint8_t> covers;
+    std::vector<SDL_Point> again;  // a pixel blended once more for each extra triangle over it
+    uint64_t used = 0;
+  };
+  struct Picture {
+    SDL_Texture* tex = nullptr;
+    const Shape* shape = nullptr;
+    uint64_t shape_key = 0;
+    uint64_t used = 0;
+  };
+  Shape* shape(uint64_t key, float radius);
+  SDL_Texture* paint(const Shape& s, SDL_Color color) const;
+
+  SDL_Renderer* r_;
+  std::unordered_map<uint64_t, Shape> shapes_;
+  std::unordered_map<uint64_t, Picture> pictures_;
+  std::vector<SDL_Vertex> v_;
+  std::vector<int> idx_;
+  size_t bytes_ = 0;
+  uint64_t frame_ = 1;
+  int made_ = 0;
+};
+
+}  // namespace lv
