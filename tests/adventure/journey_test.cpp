@@ -227,7 +227,9 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   EXPECT_EQ(spent["shuijing"].get<int64_t>(), shop["shuijing"].get<int64_t>() + 200 * held[wupin_id::crystal_bag] - price);
   const json left = j.save("wupin.json");
   for (const json& w : left["wupin_sz"])
-    if (w["wid"] == wupin_id::crystal_bag) EXPECT_EQ(w["count"], 0);
+    if (w["wid"] == wupin_id::crystal_bag) {
+      EXPECT_EQ(w["count"], 0);
+    }
 
   // The stone left over builds an experience plot, which pays while the maps are played.
   ASSERT_GE(count_of(j.save("wupin.json"), wupin_id::building_stone), 1);
@@ -358,8 +360,12 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   const json raised_roster = j.save("juese.json");
   EXPECT_EQ(raised_roster["juese_sz"].size(), roster["juese_sz"].size() - 4);
   for (const json& h : raised_roster["juese_sz"]) {
-    if (h["id"] == raised_id) EXPECT_EQ(h["xingxing"], 4);
-    if (h["id"] == 0) EXPECT_EQ(h["level"], level);
+    if (h["id"] == raised_id) {
+      EXPECT_EQ(h["xingxing"], 4);
+    }
+    if (h["id"] == 0) {
+      EXPECT_EQ(h["level"], level);
+    }
   }
   const json skill = Journey::read(j.dump("skill"));
   EXPECT_EQ(entry(skill, "button", 45)["shown"], true);

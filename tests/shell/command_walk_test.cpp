@@ -122,10 +122,10 @@ std::vector<std::string> faults_of(GameRig& g, std::map<std::string, std::string
 struct Walk {
   GameRig& g;
   std::mt19937 rng;
-  std::map<std::string, std::string> seen;
+  std::map<std::string, std::string> seen{};
   int errors_before = lv::log::error_count();
   int taps = 0;
-  std::set<std::string> clicked;  // targets whose own button a tap reached
+  std::set<std::string> clicked{};  // targets whose own button a tap reached
   bool failed = false;
 
   // One tap on t like a player's, a little time, and every check.
