@@ -160,7 +160,9 @@ std::string read_click(const Line& l, ScriptCommand& out) {
         if (n.array == t.array && a[1] == n.name) named = &n;
     if (!named)
       return "\"" + a[1] + "\" is not an index (a whole number from 0)" +
-             (slot ? std::string(" nor the name of a ") + slot_array_name(t.array) + " slot" : "");
+             (slot ? std::string(" nor the name of ") + (t.array == SlotArray::Image ? "an " : "a ") +
+                         slot_array_name(t.array) + " slot"
+                   : "");
     t.index = named->n;
   }
   if (a.size() == 4 && (a[2] != "child" || !whole(a[3], t.child) || t.child < 0))
