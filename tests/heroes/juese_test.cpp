@@ -71,7 +71,7 @@ TEST(Lineup, WithFiveHundredHeroesAnyOfThemCanBePlaced) {
   Roster r;
   zhuye& z = *r.game;
   for (int i = 0; i < 499; ++i) r.add(1000 - i);  // the starter, at level 2, is the last card
-  z.shangzhen_dis();
+  z.qingkong_shangzhen();  // opens the chooser with nobody placed
   EXPECT_LT(z.list_button_juese_xz.size(), 100u) << "only the cards in sight are made";
   for (size_t i : {0, 39, 40, 250, 498, 499}) {
     lv::Control* card = list_entry(z, slot::box::lineup_cards, i);
