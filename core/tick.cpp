@@ -37,6 +37,7 @@ void zhuye::time_dis() {
     set_text(text(slot::txt::shop_countdown), 0, "刷新时间:" + std::to_string(d));
     return;
   }
+  // The countdown at its end runs the shop's refresh, a rule of its own; then the view follows.
   shangdian_shuaxin();
   chushihua_red();
   shangpin_dis();
