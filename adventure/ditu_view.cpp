@@ -46,7 +46,7 @@ void zhuye::ditu_dis() {
   } else {
     ditu_weizhi.clear();
   }
-  ditu_weihu();
+  ditu_weihu();  // the map's upkeep is a rule of its own, run first; what follows only draws
   ditu* d = dangqian_ditu();
   if (!d) return;
   const int32_t T = tima_data.time;

@@ -393,7 +393,7 @@ void Player::set_lineup() {
   tap_slot(slot::but::lineup_clear.n);
   for (int32_t id : want) {
     const auto& sz = z_.juese_data->juese_sz;
-    for (size_t i = 0; i < sz.size() && i < z_.list_button_juese_xz.size(); ++i)
+    for (size_t i = 0; i < sz.size(); ++i)
       if (sz[i].id == id) {
         tap_entry("list_button_juese_xz", static_cast<int>(i));
         break;
@@ -456,7 +456,7 @@ bool Player::star_up(int32_t id, const std::set<int32_t>& keep) {
   for (int s = 0; s < 3; ++s) {
     if (!tap_slot(slot::but::star_need(s).n) || !shown(slot::but::star_chooser_panel.n)) break;
     for (int32_t want : pick[s])
-      for (size_t k = 0; k < z_.p_juese_sz.size() && k < z_.list_button_shengxing_xz.size(); ++k)
+      for (size_t k = 0; k < z_.p_juese_sz.size(); ++k)
         if (z_.p_juese_sz[k].id == want) {
           tap_entry("list_button_shengxing_xz", static_cast<int>(k));
           break;
@@ -561,7 +561,7 @@ void Player::altar() {
       // Singletons go first: a heroine with no copy of her own stars feeds no same-heroine slot.
       int32_t t = threes - kKeepThrees, f = fours - kKeepFours;
       std::map<int32_t, int32_t> left = per;
-      for (size_t i = 0; i < z_.juese_jt.size() && i < z_.list_button_juese_jt.size(); ++i) {
+      for (size_t i = 0; i < z_.juese_jt.size(); ++i) {
         const juese& j = z_.juese_jt[i];
         if (j.xingxing > 4) break;
         const int32_t key = j.jid * 16 + j.xingxing;
@@ -679,8 +679,10 @@ void Player::awaken_and_socket() {
       if (!tap_slot(slot::but::socket(s).n) || !shown(slot::but::socket_chooser_panel.n)) continue;
       // The chooser shows the emblems sorted best first; the best free one goes in.
       const auto& zb = z_.zhuangbei_data.zb_sz;
-      for (size_t k = 0; k < zb.size() && k < z_.list_image_wenyao_sz.size(); ++k)
-        if ((zb[k].shiyong == -1 || !hero(wenyao::owner_of(zb[k].shiyong))) && zb[k].pinzhi > held) {
+      const auto& order = z_.wenyao_xz_sz;  // entry k shows emblem order[k]
+      for (size_t k = 0; k < order.size(); ++k)
+        if (const zhuangbei& e = zb[static_cast<size_t>(order[k])];
+            (e.shiyong == -1 || !hero(wenyao::owner_of(e.shiyong))) && e.pinzhi > held) {
           tap_entry("list_image_wenyao_sz", static_cast<int>(k), 0);
           break;
         }

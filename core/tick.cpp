@@ -37,6 +37,7 @@ void zhuye::time_dis() {
     set_text(text(slot::txt::shop_countdown), 0, "刷新时间:" + std::to_string(d));
     return;
   }
+  // The countdown at its end runs the shop's refresh, a rule of its own; then the view follows.
   shangdian_shuaxin();
   chushihua_red();
   shangpin_dis();
@@ -118,8 +119,8 @@ void zhuye::shouhuo() {
       add_wupin(y.wid, amount);
       (y.style == 0 ? gold : exp) += amount;
     }
-    if (b >= list_button_nongtian_sz.size()) continue;
-    lv::Control* pop = list_button_nongtian_sz[b]->text_child(5);
+    lv::Control* row = liebiao_kapian(slot::box::farm_plots, b);  // only the rows in sight show it
+    lv::Control* pop = row ? row->text_child(5) : nullptr;
     if (!pop) continue;
     pop->text = "+" + std::to_string(amount);
     panel_text_dis(pop, 1);

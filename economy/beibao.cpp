@@ -6,15 +6,11 @@
 
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
-#include "engine/recycling_list.h"
 #include "engine/rich_text.h"
 #include "heroes/wenyao_guize.h"
 #include "shell/zhuye.h"
 
 namespace {
-
-constexpr int kLie = 5;                 // cards per row
-constexpr float kKuan = 180, kGao = 200;  // card pitch
 
 constexpr int64_t kShuijingMeiDai = 200;
 constexpr int64_t kBaoCishu = 20;  // harvests one farm harvest pack pays
@@ -53,27 +49,6 @@ int32_t jia32(int32_t a, int64_t b) {
 
 }  // namespace
 
-// The bag's cards: rows of five from the top of the scrolled list down, only those in sight made,
-// filled for the mode shown. Card k of list_button_wupin is the k-th card made.
-void zhuye::wupin_lie_zhuce() {
-  lv::Control* tmpl = button(slot::but::bag_entry_template);
-  lv::Control* box = container(slot::box::bag_entries);
-  if (!tmpl || !box) return;
-  const float top = box->h / 2 - kGao / 2;
-  lv::RecyclingList& l = lv::RecyclingList::of(
-      *box, *tmpl, {.columns = kLie, .pitch_x = kKuan, .pitch_y = kGao, .first = {-(kLie - 1) / 2.0f * kKuan, top, 0}},
-      {.made = [this](lv::Control& c) { list_button_wupin.push_back(&c); },
-       .bind = [this](lv::Control& c, size_t i) { beibao_int == 1 ? zhuangbei_tian(c, i) : wupin_tian(c, i); },
-       .tap = [this](size_t i) { wupin_click(static_cast<int32_t>(i)); }});
-  list_button_wupin = l.copies();
-  host.scene().recycling_lists["list_button_wupin"] = &l;
-}
-
-void zhuye::wupin_lie_tian(size_t n) {
-  if (lv::Control* box = container(slot::box::bag_entries))
-    if (lv::RecyclingList* l = lv::RecyclingList::in(*box)) l->reset(n);
-}
-
 void zhuye::wupin_tian(lv::Control& card, size_t i) {
   const auto& stacks = wp_data.wupin_sz;
   if (i >= stacks.size()) return;
@@ -104,7 +79,7 @@ void zhuye::wupin_dis() {
     stacks.erase(stacks.begin() + static_cast<std::ptrdiff_t>(j));
   }
 
-  wupin_lie_tian(stacks.size());
+  liebiao_tian(slot::box::bag_entries, stacks.size());
   lv::Control* kong = text(slot::txt::bag_empty);
   set_text(kong, 0, "背包空空的,去地图上探索收集物品吧。");
   panel_text_dis(kong, stacks.empty() ? 1 : 0);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kHangGao = 172;      // row pitch of the plot list
 // Past this level an upgrade would cost more than a 32-bit spend can take.
 constexpr int32_t kDingji = 1465;
 
@@ -55,32 +54,16 @@ void zhuye::nongtian_wenzi(lv::Control* b, const nongtian& t) {
   }
 }
 
-lv::Control* zhuye::nongtian_anniu(size_t i) {
-  while (list_button_nongtian_sz.size() <= i) {
-    lv::Control* tmpl = button(slot::but::farm_plot_template);
-    lv::Control* box = container(slot::box::farm_plots);
-    if (!tmpl || !box) return nullptr;
-    lv::Control* c = lv::instantiate(*tmpl, *box);
-    const int32_t n = static_cast<int32_t>(list_button_nongtian_sz.size());
-    c->on_click([this, n] { nongtian_click(n); });
-    if (auto* up = c->button_child(1)) up->on_click([this, n] { nongtian_shengji(n); });
-    list_button_nongtian_sz.push_back(c);
-  }
-  return list_button_nongtian_sz[i];
-}
-
 void zhuye::tian_dis() {
-  for (lv::Control* b : list_button_nongtian_sz) panel_dis(b, 0);
-  const auto& plots = nongtian_sz.nongtian_sz;
-  for (size_t i = 0; i < plots.size(); ++i) {
-    if (lv::Control* b = nongtian_anniu(i)) {
-      nongtian_wenzi(b, plots[i]);
-      b->pos = {0, container(slot::box::farm_plots)->h / 2 - kHangGao / 2 - static_cast<float>(i) * kHangGao, 0};
-      panel_dis(b, 1);
-    }
-  }
+  liebiao_tian(slot::box::farm_plots, nongtian_sz.nongtian_sz.size());
   nongtian_zongji();
   liebiao_gundong(container(slot::box::farm_plots), false);
+}
+
+void zhuye::nongtian_tian(lv::Control& row, size_t i) {
+  const auto& plots = nongtian_sz.nongtian_sz;
+  if (i < plots.size()) nongtian_wenzi(&row, plots[i]);
+  panel_text_dis(row.text_child(5), 0);  // a harvest's figure belongs to the row it rose on
 }
 
 void zhuye::nongtian_zongji() {
@@ -133,7 +116,7 @@ void zhuye::nongtian_shengji(int32_t sz) {
   wupin_jian(r.wid, static_cast<int32_t>(cost));
   ++t.level;
   panel_dis(button(slot::but::farm_create_dialog), 0);
-  if (static_cast<size_t>(sz) < list_button_nongtian_sz.size()) nongtian_wenzi(list_button_nongtian_sz[sz], t);
+  if (lv::Control* row = liebiao_kapian(slot::box::farm_plots, static_cast<size_t>(sz))) nongtian_wenzi(row, t);
   nongtian_zongji();  // the totals follow the plot at once
   JsonSaveLoadModule::SaveData(wp_data);
   JsonSaveLoadModule::SaveData(nongtian_sz);

@@ -705,61 +705,65 @@ void Host::resize_window(int w, int h) {
   if (impl_->canvas) impl_->canvas->redraw_all();
 }
 
+// Every event of the window comes here, one at a time: the app's own (keys, lifecycle, the
+// window's place) first, then input for the scene.
+void Host::dispatch(const SDL_Event& e) {
+  if (app_event(e)) return;
+  float x = 0, y = 0;
+  switch (e.type) {
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      impl_->canvas->redraw_all();  // the kept frame is gone with its texture
+      break;
+    case SDL_QUIT:
+      quit();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
+      if (e.type == SDL_MOUSEMOTION) {
+        impl_->window_to_canvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+      } else if (mouse) {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        impl_->window_to_canvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+      } else {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(impl_->window, &ww, &wh);
+        impl_->window_to_canvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
+      }
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) press(x, y);
+      else if (e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) move(x, y);
+      else release(x, y);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      impl_->window_to_canvas(static_cast<float>(mx), static_cast<float>(my), x, y);
+      float turn = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+      wheel(x, y, -turn);  // turned away from the player: back towards the top
+      break;
+    }
+    case SDL_TEXTINPUT:
+      type_text(e.text.text);
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_BACKSPACE) erase_char();
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) end_typing();
+      break;
+    default:
+      break;
+  }
+}
+
 bool Host::step() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (app_event(e)) continue;
-    float x = 0, y = 0;
-    switch (e.type) {
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        impl_->canvas->redraw_all();  // the kept frame is gone with its texture
-        break;
-      case SDL_QUIT:
-        quit();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEMOTION:
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
-        if (e.type == SDL_MOUSEMOTION) {
-          impl_->window_to_canvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
-        } else if (mouse) {
-          if (e.button.button != SDL_BUTTON_LEFT) break;
-          impl_->window_to_canvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
-        } else {
-          int ww = 1, wh = 1;
-          SDL_GetWindowSize(impl_->window, &ww, &wh);
-          impl_->window_to_canvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
-        }
-        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) press(x, y);
-        else if (e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) move(x, y);
-        else release(x, y);
-        break;
-      }
-      case SDL_MOUSEWHEEL: {
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        impl_->window_to_canvas(static_cast<float>(mx), static_cast<float>(my), x, y);
-        float turn = e.wheel.preciseY;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
-        wheel(x, y, -turn);  // turned away from the player: back towards the top
-        break;
-      }
-      case SDL_TEXTINPUT:
-        type_text(e.text.text);
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_BACKSPACE) erase_char();
-        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) end_typing();
-        break;
-      default:
-        break;
-    }
-  }
+  while (SDL_PollEvent(&e)) dispatch(e);
   const double now = wall();
   if (impl_->last_step <= 0) impl_->last_step = now;
   double& acc = impl_->owed;

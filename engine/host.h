@@ -13,6 +13,7 @@
 #include "engine/files.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/script_command.h"
 
 union SDL_Event;
 
@@ -139,6 +140,11 @@ class Host {
   // After it, the host may be destroyed or the process ended without destroying it.
   void finish();
 
+  // The slot names scripts may use (`click button fight`): the game hands in its table, which
+  // outlives the host; the engine knows no slot's role.
+  void set_slot_names(std::span<const SlotName> names) { slot_names_ = names; }
+  std::span<const SlotName> slot_names() const { return slot_names_; }
+
   // The player's "back": Esc on a desktop, the Back key on a phone.
   void on_back(std::function<void()> fn) { back_ = std::move(fn); }
   void back() {
@@ -179,11 +185,14 @@ class Host {
   Random rng_;
   std::vector<std::function<void()>> tickers_;
   std::function<void()> back_;
+  std::span<const SlotName> slot_names_;
   std::function<void(Lifecycle)> lifecycle_;
   std::function<void(bool)> frame_hook_;
   uint64_t presented_ = 0;
   // Keys, the app's lifecycle and the window's place; false for events the caller handles.
   bool app_event(const ::SDL_Event& e);
+  // One event of the window, whatever it is: app_event's first, then input for the scene.
+  void dispatch(const ::SDL_Event& e);
   struct Pending {
     double due;
     uint64_t seq;

@@ -33,8 +33,8 @@
 
 namespace lv::json {
 
-using Value = nlohmann::json;          // what the reader walks
-using Ordered = nlohmann::ordered_json;  // what the writer builds: keeps declaration order
+using Value = nlohmann::json;            // the library's document: what the compact reader leaves to it
+using Ordered = nlohmann::ordered_json;  // a document in declaration order: backups and small files
 
 // Far above any file that play writes (the largest, a full emblem bag, is a few megabytes and a
 // million values at most); a text past either is refused before anything is built from it.

@@ -1,8 +1,9 @@
 #pragma once
-// A compact, read-only JSON document for data read whole at start-up (the scene files): values
-// live in one arena and strings without escapes point into the text, so reading costs a few
-// allocations instead of one or more per value. Objects keep their members sorted by key, in the
-// same order as nlohmann::json, so code walking either sees the same order.
+// A compact, read-only JSON document for data read whole: the scene files, and nearly every save
+// the records' reader takes (engine/json_io.h). Values live in one arena and strings without
+// escapes point into the text, so reading costs a few allocations instead of one or more per
+// value. Objects keep their members sorted by key, in the same order as nlohmann::json, so code
+// walking either sees the same order.
 //
 // The reader takes only plain, well-formed JSON; anything else (a syntax error, a repeated key,
 // a byte-order mark, a surrogate escape, an integer beyond 64 bits) is left to nlohmann's parser,

@@ -27,9 +27,9 @@ class RecyclingList : public Behaviour {
     int spare_rows = 1;                // bound beyond the bottom of the sight, ready for a scroll
   };
   struct Hooks {
-    std::function<void(Control& entry)> made;             // a copy was just made (and placed)
-    std::function<void(Control& entry, size_t i)> bind;   // fill the copy for entry i
-    std::function<void(size_t i)> tap;                    // a copy showing entry i was clicked
+    std::function<void(Control& entry)> made{};            // a copy was just made (and placed)
+    std::function<void(Control& entry, size_t i)> bind{};  // fill the copy for entry i
+    std::function<void(size_t i)> tap{};                   // a copy showing entry i was clicked
   };
 
   // The list inside `content` (a scroll view's first child), made on first call; later calls

@@ -145,7 +145,7 @@ int run_script(Host& host, const std::string& path) {
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark
     ScriptCommand cmd;
     std::string err;
-    if (!parse_script_line(line, cmd, err) || !run_command(host, cmd, err)) {
+    if (!parse_script_line(line, cmd, err, host.slot_names()) || !run_command(host, cmd, err)) {
       log::error("script " + path + " line " + std::to_string(number) + ": " + err);
       return 2;
     }

@@ -14,15 +14,6 @@ constexpr size_t kPiliang = 15;  // one automatic pick
 
 int32_t jiangli(int32_t xingxing) { return xingxing == 3 ? 30 : xingxing == 4 ? 150 : 0; }
 
-// Card j in rows of six from the top of the list, on the lineup chooser's columns.
-lv::Vec3 kapian_weizhi(const lv::Control* list, size_t j) {
-  constexpr int kLie = 6;
-  constexpr float kW = 164, kH = 172, kCard = 160;
-  const float top = list ? list->h / 2 : 0;
-  return {(static_cast<float>(j % kLie) - (kLie - 1) / 2.0f) * kW,
-          top - kCard / 2 - static_cast<float>(j / kLie) * kH, 0};
-}
-
 bool shangzhen(const juese_data& d, int32_t id) {
   return std::find(d.shangzheng.begin(), d.shangzheng.end(), id) != d.shangzheng.end();
 }
@@ -42,16 +33,18 @@ void zhuye::jitan_dis() {
   std::stable_sort(juese_jt.begin(), juese_jt.end(),
                    [](const juese& a, const juese& b) { return a.xingxing < b.xingxing; });
 
-  for (lv::Control* c : list_button_juese_jt) panel_dis(c, 0);
-  const size_t n = std::min(juese_jt.size(), list_button_juese_jt.size());
-  panel_text_dis(text(slot::txt::altar_empty), n == 0 || juese_jt[0].xingxing > kJitanXingDing ? 1 : 0);
-  for (size_t j = 0; j < n && juese_jt[j].xingxing <= kJitanXingDing; ++j) {
-    lv::Control* c = list_button_juese_jt[j];
-    tian_kapian(c, juese_jt[j], 2, "Lv.");
-    panel_image_dis(c->image_child(5), xuanzhong(juese_jt[j].id) ? 1 : 0);
-    c->pos = kapian_weizhi(container(slot::box::altar_cards), j);
-    panel_dis(c, 1);
-  }
+  // Sorted by stars, so those that may be offered come first.
+  const auto offered = std::find_if(juese_jt.begin(), juese_jt.end(),
+                                    [](const juese& j) { return j.xingxing > kJitanXingDing; }) - juese_jt.begin();
+  liebiao_tian(slot::box::altar_cards, static_cast<size_t>(offered));
+  panel_text_dis(text(slot::txt::altar_empty), offered == 0 ? 1 : 0);
+  liebiao_gundong(container(slot::box::altar_cards), false);  // a sacrifice may have shortened it
+}
+
+void zhuye::jitan_tian(lv::Control& card, size_t i) {
+  if (i >= juese_jt.size()) return;
+  tian_kapian(&card, juese_jt[i], 2, "Lv.");
+  panel_image_dis(card.image_child(5), xuanzhong(juese_jt[i].id) ? 1 : 0);
 }
 
 void zhuye::jitan_click(int32_t sz) {

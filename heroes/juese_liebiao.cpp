@@ -8,7 +8,6 @@
 
 #include "catalogue/globe.h"
 #include "engine/format.h"
-#include "engine/recycling_list.h"
 #include "engine/scroll_view.h"
 #include "heroes/juese_kapian.h"
 #include "shell/zhuye.h"
@@ -16,8 +15,6 @@
 
 namespace {
 
-constexpr int kLie = 5;  // cards per row
-constexpr float kW = 194, kH = 234;
 constexpr int32_t kTujian = 6;  // what the list shows: 0..5 the owned heroes (all or one class), 6 the gallery
 
 bool yongyou(const zhuye& z, size_t jid) {
@@ -29,28 +26,6 @@ bool yongyou(const zhuye& z, size_t jid) {
 
 // The gallery marks the heroines the player owns.
 void yongyou_dis(zhuye& z, lv::Control& card, bool on) { z.panel_image_dis(card.find("yongyou"), on ? 1 : 0); }
-
-// One card filled for entry i of what the list shows.
-void tian(zhuye& z, lv::Control& card, size_t i) {
-  if (z.juese_lie_moshi == kTujian) {
-    const auto& cat = globe::juese_gouzao_sz;
-    if (i >= cat.size()) return;
-    zhuye::set_picture(&card, 1, "juese/" + std::to_string(i));
-    zhuye::set_text(&card, 0, cat[i].name);
-    zhuye::set_text(&card, 1, xingxing_color[4]);
-    zhuye::set_picture(&card, 3, "zy" + std::to_string(cat[i].zhiye));
-    yongyou_dis(z, card, yongyou(z, i));
-  } else if (i < z.juese_lie_sz.size()) {
-    tian_kapian(&card, z.juese_lie_sz[i], 3, "Lv ");
-    yongyou_dis(z, card, false);
-  }
-}
-
-// The tab's list, made by juese_lie_zhuce.
-lv::RecyclingList* liebiao(zhuye& z) {
-  lv::Control* box = z.container(slot::box::hero_cards);
-  return box ? lv::RecyclingList::in(*box) : nullptr;
-}
 
 // A list that has become shorter must not stay scrolled past its new end.
 void jiaozheng(zhuye& z) {
@@ -73,7 +48,7 @@ void tian_yongyou(zhuye& z, int32_t moshi, const std::vector<juese>& sz, bool sa
     z.juese_lie_sz = sz;
     z.juese_id_sz.clear();
     for (const juese& j : sz) z.juese_id_sz.push_back(j.id);
-    if (lv::RecyclingList* l = liebiao(z)) l->reset(sz.size());
+    z.liebiao_tian(slot::box::hero_cards, sz.size());
   }
   jiaozheng(z);
 }
@@ -138,29 +113,26 @@ void zhuye::juese_tujian() {
   {
     juese_lie_moshi = kTujian;
     juese_lie_sz.clear();
-    if (lv::RecyclingList* l = liebiao(*this)) l->reset(globe::juese_gouzao_sz.size());
+    liebiao_tian(slot::box::hero_cards, globe::juese_gouzao_sz.size());
   }
   jiaozheng(*this);
   if (auto* t = text(slot::txt::hero_count))
     t->text = "数量: " + std::to_string(globe::juese_gouzao_sz.size()) + "/15";
 }
 
-// Rows of five cards from the top edge of the scrolled view down, only those in sight made. Card
-// k of list_button_juese is the k-th card made.
-void zhuye::juese_lie_zhuce() {
-  juese_lie_moshi = -1;
-  lv::Control* tmpl = button(slot::but::hero_tab_card_template);
-  lv::Control* box = container(slot::box::hero_cards);
-  if (!tmpl || !box) return;
-  const lv::Control* view = box->parent();
-  const float top = (view ? view->h / 2 : 0) - kH / 2 - 8;
-  lv::RecyclingList& l = lv::RecyclingList::of(
-      *box, *tmpl, {.columns = kLie, .pitch_x = kW, .pitch_y = kH, .first = {-(kLie - 1) / 2.0f * kW, top, 0}},
-      {.made = [this](lv::Control& c) { list_button_juese.push_back(&c); },
-       .bind = [this](lv::Control& c, size_t i) { tian(*this, c, i); },
-       .tap = [this](size_t i) { juese_click(static_cast<int32_t>(i)); }});
-  list_button_juese = l.copies();
-  host.scene().recycling_lists["list_button_juese"] = &l;
+void zhuye::juese_lie_tian(lv::Control& card, size_t i) {
+  if (juese_lie_moshi == kTujian) {
+    const auto& cat = globe::juese_gouzao_sz;
+    if (i >= cat.size()) return;
+    set_picture(&card, 1, "juese/" + std::to_string(i));
+    set_text(&card, 0, cat[i].name);
+    set_text(&card, 1, xingxing_color[4]);
+    set_picture(&card, 3, "zy" + std::to_string(cat[i].zhiye));
+    yongyou_dis(*this, card, yongyou(*this, i));
+  } else if (i < juese_lie_sz.size()) {
+    tian_kapian(&card, juese_lie_sz[i], 3, "Lv ");
+    yongyou_dis(*this, card, false);
+  }
 }
 
 void zhuye::juese_yongyou_anniu() {

@@ -1,25 +1,18 @@
-// The lineup chooser opened from a map's battle node: forty hero cards and the six places.
+// The lineup chooser opened from a map's battle node: a card for every owned heroine, in rows of six
+// on the same columns as the six lineup places above them, and the places.
+
+#include <algorithm>
 
 #include "core/json_save_load_module.h"
 #include "engine/format.h"
 #include "heroes/juese_kapian.h"
 #include "shell/zhuye.h"
 
-namespace {
-
-// The forty cards in rows of six about the container's centre, on the same columns as the six
-// lineup places above them: six is the most that still leaves a row of five stars unshrunk.
-lv::Vec3 kapian_weizhi(size_t j) {
-  constexpr int kLie = 6;
-  constexpr float kW = 164, kH = 172, kTop = 516;
-  return {(static_cast<float>(j % kLie) - (kLie - 1) / 2.0f) * kW, kTop - static_cast<float>(j / kLie) * kH, 0};
-}
-
-}  // namespace
-
 void zhuye::shangzhen_dis() {
-  for (lv::Control* b : list_button_juese_xz) panel_dis(b, 0);
-  if (!juese_data) return;
+  if (!juese_data) {
+    liebiao_tian(slot::box::lineup_cards, 0);
+    return;
+  }
   auto& sz = juese_data->juese_sz;
   const auto& places = juese_data->shangzheng;
   // Level first, newest first among equal levels, whatever the stars.
@@ -27,14 +20,7 @@ void zhuye::shangzhen_dis() {
   const auto hou_da = [](int32_t a, int32_t b) { return (b > a) - (b < a); };
   lv::stable_sort(sz, [&](const juese& a, const juese& b) { return hou_da(a.id, b.id); });
   lv::stable_sort(sz, [&](const juese& a, const juese& b) { return hou_da(a.level, b.level); });
-  for (size_t j = 0; j < sz.size() && j < list_button_juese_xz.size(); ++j) {
-    lv::Control* card = list_button_juese_xz[j];
-    tian_kapian(card, sz[j], 2, "Lv.");
-    card->pos = kapian_weizhi(j);
-    panel_dis(card, 1);
-    const bool on = std::find(places.begin(), places.end(), sz[j].id) != places.end();
-    panel_image_dis(card->image_child(5), on ? 1 : 0);
-  }
+  liebiao_tian(slot::box::lineup_cards, sz.size());
   for (int k = 0; k < 6; ++k)
     if (lv::Control* f = image(slot::img::lineup_place(k))) panel_image_dis(f->image_child(4), 1);
   for (int k = 0; k < 6; ++k) {
@@ -48,11 +34,18 @@ void zhuye::shangzhen_dis() {
   panel_dis(button(slot::but::lineup_panel), 1);
 }
 
+void zhuye::shangzhen_tian(lv::Control& card, size_t i) {
+  if (!juese_data || i >= juese_data->juese_sz.size()) return;
+  const juese& j = juese_data->juese_sz[i];
+  tian_kapian(&card, j, 2, "Lv.");
+  const auto& places = juese_data->shangzheng;
+  panel_image_dis(card.image_child(5), std::find(places.begin(), places.end(), j.id) != places.end() ? 1 : 0);
+}
+
 void zhuye::shangzhen_click(int32_t sz) {
   if (!juese_data) return;
   const auto& heroes = juese_data->juese_sz;
-  if (sz < 0 || sz >= static_cast<int32_t>(heroes.size()) || sz >= static_cast<int32_t>(list_button_juese_xz.size()))
-    return;
+  if (sz < 0 || sz >= static_cast<int32_t>(heroes.size())) return;
   const int32_t id = heroes[sz].id;
   auto& places = juese_data->shangzheng;
   auto at = std::find(places.begin(), places.end(), id);

@@ -37,11 +37,7 @@ bool houxuan(const juese& H, const juese& S, int s, const std::array<int32_t, 6>
 
 namespace {
 
-constexpr size_t kKapian = 50;  // material cards
-constexpr int kLie = 6;
-constexpr float kW = 158, kH = 172;
-
-std::vector<int32_t>& liebiao(zhuye& z, int s) {
+std::vector<int32_t>& xuanding_lie(zhuye& z, int s) {
   return s == 0 ? z.shengxing1 : s == 1 ? z.shengxing2 : z.shengxing3;
 }
 
@@ -52,7 +48,7 @@ std::array<const std::vector<int32_t>*, 3> xuanding(const zhuye& z) {
 // The slot's counter; the class and any-hero slots also show the first hero chosen for them.
 void jishu(zhuye& z, int s, int32_t x) {
   lv::Control* b = z.button(slot::but::star_need(s));
-  const auto& L = liebiao(z, s);
+  const auto& L = xuanding_lie(z, s);
   zhuye::set_text(b, 1, std::to_string(L.size()) + "/" + std::to_string(shengxing::xuyao(x, s)));
   if (s == 0) return;
   const int32_t i = L.empty() ? -1 : z.ret_juese_sz(L.front());
@@ -74,53 +70,41 @@ void zhuye::shengxing_xuanze(int32_t sz) {
   if (!h || sz < 0 || sz > 2 || h->xingxing >= shengxing::kDingxing) return;
   const juese H = *h;
   xuanze_button_int = sz;
-  liebiao(*this, sz).clear();
+  xuanding_lie(*this, sz).clear();
   p_juese_sz.clear();
   for (const juese& s : juese_data->juese_sz)
     if (shengxing::houxuan(H, s, sz, juese_data->shangzheng, xuanding(*this))) p_juese_sz.push_back(s);
-  lv::Control* box = container(slot::box::star_materials);
-  const float top = (box && box->parent() ? box->parent()->h / 2 : 0) - kH / 2 - 8;
-  for (size_t i = 0; i < list_button_shengxing_xz.size(); ++i) {
-    lv::Control* card = list_button_shengxing_xz[i];
-    if (i >= p_juese_sz.size() || i >= kKapian) {
-      panel_dis(card, 0);
-      continue;
-    }
-    tian_kapian(card, p_juese_sz[i], 2, "Lv ");
-    panel_image_dis(card->image_child(5), 0);
-    card->pos = {(static_cast<float>(i % kLie) - (kLie - 1) / 2.0f) * kW, top - static_cast<float>(i / kLie) * kH, 0};
-    panel_dis(card, 1);
-  }
+  liebiao_tian(slot::box::star_materials, p_juese_sz.size());
   set_text(text(slot::txt::star_chooser_hint), 0,
            p_juese_sz.empty() ? kongxuan_tishi(H, sz)
                               : "选择" + std::to_string(shengxing::xuyao(H.xingxing, sz)) + "位英雄,共" +
-                                    std::to_string(std::min(p_juese_sz.size(), kKapian)) + "位可选");
+                                    std::to_string(p_juese_sz.size()) + "位可选");
   panel_dis(button(slot::but::star_chooser_panel), 1);
-  if (box) box->pos.y = 0;
+  liebiao_gundong(container(slot::box::star_materials), true);
   jishu(*this, sz, H.xingxing);
 }
 
 void zhuye::shengxing_click(int32_t sz) {
   const juese* h = xuanzhong_juese();
-  if (!h || sz < 0 || static_cast<size_t>(sz) >= p_juese_sz.size() ||
-      static_cast<size_t>(sz) >= list_button_shengxing_xz.size())
-    return;
-  lv::Control* card = list_button_shengxing_xz[sz];
-  if (!card->shown()) return;  // a card left over from a longer list
+  if (!h || sz < 0 || static_cast<size_t>(sz) >= p_juese_sz.size()) return;
   const int s = std::clamp(xuanze_button_int, 0, 2);
-  auto& L = liebiao(*this, s);
+  auto& L = xuanding_lie(*this, s);
   const int32_t id = p_juese_sz[sz].id;
   auto at = std::find(L.begin(), L.end(), id);
   if (at == L.end()) {
-    if (static_cast<int32_t>(L.size()) < shengxing::xuyao(h->xingxing, s)) {
-      L.push_back(id);
-      panel_image_dis(card->image_child(5), 1);
-    }
+    if (static_cast<int32_t>(L.size()) < shengxing::xuyao(h->xingxing, s)) L.push_back(id);
   } else {
     L.erase(at);
-    panel_image_dis(card->image_child(5), 0);
   }
+  if (lv::Control* card = liebiao_kapian(slot::box::star_materials, static_cast<size_t>(sz))) shengxing_tian(*card, sz);
   jishu(*this, s, h->xingxing);
+}
+
+void zhuye::shengxing_tian(lv::Control& card, size_t i) {
+  if (i >= p_juese_sz.size()) return;
+  tian_kapian(&card, p_juese_sz[i], 2, "Lv ");
+  const auto& L = xuanding_lie(*this, std::clamp(xuanze_button_int, 0, 2));
+  panel_image_dis(card.image_child(5), std::find(L.begin(), L.end(), p_juese_sz[i].id) != L.end() ? 1 : 0);
 }
 
 void zhuye::shengxing_start() {
@@ -137,7 +121,7 @@ void zhuye::shengxing_start() {
   const auto chosen = xuanding(*this);
   for (int s = 0; s < 3; ++s) {
     int32_t ok = 0;
-    for (int32_t id : liebiao(*this, s)) {
+    for (int32_t id : xuanding_lie(*this, s)) {
       const int32_t i = ret_juese_sz(id);
       if (i >= 0 && shengxing::houxuan(H, juese_data->juese_sz[i], s, juese_data->shangzheng, chosen)) ++ok;
     }

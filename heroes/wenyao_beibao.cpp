@@ -9,7 +9,7 @@ void zhuye::zhuangbei_dis() {
   const bool from_items = beibao_int != 1;
   beibao_int = 1;
   const auto& emblems = zhuangbei_data.zb_sz;
-  wupin_lie_tian(emblems.size());
+  liebiao_tian(slot::box::bag_entries, emblems.size());
   lv::Control* kong = text(slot::txt::bag_empty);
   set_text(kong, 0, "还没有文耀,去地图上的文耀点收集吧。");
   panel_text_dis(kong, emblems.empty() ? 1 : 0);

@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data" "$work/cache"
 export XDG_CACHE_HOME="$work/cache"
 # A played game's saves: a starter chosen, a node collected.
-printf 'tick 5\nclick button 12\ntick 5\nclick list_button_ditu 0\ntick 5\n' > "$work/setup.script"
+printf 'tick 5\nclick button starter_1\ntick 5\nclick list_button_ditu 0\ntick 5\n' > "$work/setup.script"
 "$game" --headless --seed 1 --data-dir "$work/data" --script "$work/setup.script" >/dev/null 2>&1
 printf 'draw\n' > "$work/first.script"
 

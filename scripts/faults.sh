@@ -117,7 +117,7 @@ check_start() {
 # new_game DIR SEED
 new_game() {
   mkdir -p "$1"
-  printf 'tick 5\nclick button 12\ntick 60\n' > "$1.script"
+  printf 'tick 5\nclick button starter_1\ntick 60\n' > "$1.script"
   "$GAME" --headless --seed "$2" --data-dir "$1" --script "$1.script" > "$1.out" 2>&1
 }
 

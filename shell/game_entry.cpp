@@ -5,6 +5,7 @@
 #include "engine/effect_behaviours.h"
 #include "services/desktop/desktop_ad.h"
 #include "services/desktop/desktop_age.h"
+#include "shell/slot_names.h"
 #include "shell/zhuye.h"
 
 namespace game {
@@ -37,6 +38,7 @@ std::shared_ptr<zhuye> start(lv::Host& host, Services services) {
   // The battle may play faster than the tick (battle/beisu.h); the controller never does.
   host.add_ticker([z, b] { beisu::tick(*b, z->zhandou_beisu); });
   host.on_back([z] { z->fanhui(); });
+  host.set_slot_names(slot::names());
   host.on_lifecycle([z](lv::Lifecycle l) {
     if (l != lv::Lifecycle::Foreground) z->baocun_quanbu();
   });

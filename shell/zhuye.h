@@ -20,6 +20,10 @@
 #include "services/rewarded_video.h"
 #include "shell/slots.h"
 
+namespace lv {
+class RecyclingList;
+}
+
 class zhuye {
  public:
   explicit zhuye(lv::Host& host);
@@ -140,6 +144,12 @@ class zhuye {
   // The button of each fixed command, row by row (null where this scene has none).
   std::vector<lv::Control*> command_buttons();
   void chushihua_kongjian();  // creates the generated control lists and wires them
+  // The long lists (hero tab, bag, lineup and star-up choosers, altar, farm, emblem chooser) are
+  // recycling lists in their container, made there once: the list, if this scene has it; n
+  // entries, those in sight bound afresh; entry i's card while it is in sight, else null.
+  lv::RecyclingList* liebiao(slot::Container box) const;
+  void liebiao_tian(slot::Container box, size_t n);
+  lv::Control* liebiao_kapian(slot::Container box, size_t i) const;
 
   // ---- Core: start-up, tick, reset (core/) -----------------------------------------------
   void Start();
@@ -196,8 +206,6 @@ class zhuye {
   void wupin_dis();
   void wupin_click(int32_t sz);
   void wupin_sy();
-  void wupin_lie_zhuce();                       // makes the bag's list and registers it for scripts
-  void wupin_lie_tian(size_t n);                // the bag's list now has n cards, bound afresh
   void wupin_tian(lv::Control& card, size_t i);  // card i in item mode
 
   // ---- Heroes: emblems in the bag (heroes/wenyao_beibao.cpp) -----------------------------
@@ -222,7 +230,7 @@ class zhuye {
   int32_t nongtian_max() const;  // the level no plot may pass: 30 plus the farm stones used
   void nongtian_wenzi(lv::Control* b, const nongtian& t);  // a plot row's four texts and icon
   void nongtian_zongji();  // the farm's gold and experience per harvest on text 44
-  lv::Control* nongtian_anniu(size_t i);  // plot row i, made and wired when the list first needs it
+  void nongtian_tian(lv::Control& row, size_t i);  // the farm list's row for plot i
   void nongtian_jiancha();  // after loading: plot levels from a damaged save back into range
 
   // ---- Economy: achievements (economy/chengjiu.cpp) --------------------------------------
@@ -292,6 +300,7 @@ class zhuye {
   void heibai_sz(const std::vector<lv::Control*>& but_sz, int32_t sb);
   void shangzhen_dis();
   void shangzhen_click(int32_t sz);
+  void shangzhen_tian(lv::Control& card, size_t i);  // the lineup chooser's card for entry i
   void qingkong_shangzhen();
   void juese_dis();
   void juese_dis_all(int32_t sz);
@@ -303,7 +312,7 @@ class zhuye {
   // The owned hero a lineup place names; a stale id falls back to the first owned hero.
   const juese* shangzhen_juese(int32_t id) const;
   void juese_lie_dingbu();  // scrolls the hero tab's list back to its top
-  void juese_lie_zhuce();   // makes the hero tab's list and registers it for scripts
+  void juese_lie_tian(lv::Control& card, size_t i);  // the hero tab's card for entry i
   // What the hero tab's cards show: the heroes in order (the gallery: none) and how they were
   // chosen (0 every owned hero, 1..5 one class, 6 the gallery, -1 nothing yet).
   std::vector<juese> juese_lie_sz;
@@ -328,6 +337,7 @@ class zhuye {
   static int32_t shengji_need_jb(int32_t sz);
   void shengxing_xuanze(int32_t sz);
   void shengxing_click(int32_t sz);
+  void shengxing_tian(lv::Control& card, size_t i);  // the star-up chooser's card for entry i
   void shengxing_start();
   void zhaohuan();
   void DelayOperation(int32_t i, int32_t jid, int32_t xingxing);
@@ -371,6 +381,10 @@ class zhuye {
   int32_t ret_wenyao_tf(int32_t sz);
   void get_xiangqian(int32_t wz);
   void wenyao_xiangqian(int32_t sz);
+  void wenyao_xz_tian(lv::Control& row, size_t i);  // the socket chooser's row for entry i
+  // The emblems as the socket chooser shows them (best first), by place in the saved list: the
+  // chooser orders its view, never the record.
+  std::vector<int32_t> wenyao_xz_sz;
   void xiezai_wenyao();
   void chongzhu_wenyao();
   void wenyaohecheng_dis();
@@ -385,6 +399,7 @@ class zhuye {
   // ---- Heroes: altar (heroes/jitan.cpp) ---------------------------------------------------
   void jitan_dis();
   void jitan_click(int32_t sz);
+  void jitan_tian(lv::Control& card, size_t i);  // the altar's card for entry i
   void jitan_xz();
   void jitan_cs();
 };

@@ -293,8 +293,10 @@ TEST(NodeActions, AtTheEmblemCapTheNodePaysReforgeStonesAndTheMapStillEmptiesAnd
     EXPECT_EQ(z.wupin_count(wupin_id::reforge_stone), stones + 100);
     EXPECT_EQ(d.ditu_xj[at].battle, -1);
     EXPECT_TRUE(r.feed_has(said));
-    if (dian == 0) EXPECT_TRUE(r.notice(said));
-    if (dian == 0) EXPECT_NE(r.read("wupin.json").find("\"wid\": 1"), std::string::npos);
+    if (dian == 0) {
+      EXPECT_TRUE(r.notice(said));
+      EXPECT_NE(r.read("wupin.json").find("\"wid\": 1"), std::string::npos);
+    }
     // Empty now: the upkeep starts its countdown (10 s after a second emptying), then it refills.
     z.ditu_dis();
     EXPECT_TRUE(d.ditu_xj.empty());

@@ -74,7 +74,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
 
   ASSERT_TRUE(j.play("start", "tick 5\n"
                               "shot " + j.shot("01-starter") + "\n"
-                              "click button 12\n"
+                              "click button starter_1\n"
                               "tick 5\n"
                               "shot " + j.shot("02-map0") + "\n"));
   const json map0 = j.save("save.json")["ditu_sz"][0]["ditu_xj"];
@@ -99,15 +99,15 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
                                     // The starter stands in the lineup already: the fight starts at once.
                                     "shot " + j.shot("05-placed") + "\n"
                                     "dump " + j.dump("placed") + "\n"
-                                    "click button 22\n"
+                                    "click button fight\n"
                                     "tick 150\n"
                                     "shot " + j.shot("06-battle") + "\n"
                                     "wait 150\n"
                                     "shot " + j.shot("07-result") + "\n"
                                     "dump " + j.dump("result") + "\n"
-                                    "click button 28\n"
+                                    "click button result_panel\n"
                                     "tick 2\n"
-                                    "click button 24\n"
+                                    "click button direction_0\n"
                                     "tick 2\n"
                                     "shot " + j.shot("08-map1") + "\n"
                                     "dump " + j.dump("map1") + "\n"));
@@ -148,7 +148,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
 
   // The town: the cleared map and the starter's level pay their first tiers (two building
   // stones among them); a gold plot is built, pays, is upgraded and pays double.
-  ASSERT_TRUE(j.play("town", "click button 10\n"
+  ASSERT_TRUE(j.play("town", "click button tab_town\n"
                              "tick 2\n"
                              "click list_button_nongtian_caidan 1\n"
                              "tick 2\n"
@@ -160,10 +160,10 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
                              "shot " + j.shot("10-claimed") + "\n"
                              "click list_button_nongtian_caidan 0\n"
                              "tick 2\n"
-                             "click button 52\n"
+                             "click button farm_create_gold\n"
                              "tick 2\n"
                              "shot " + j.shot("11-build") + "\n"
-                             "click button 55\n"
+                             "click button farm_create_confirm\n"
                              "wait 10.5\n"
                              "shot " + j.shot("12-harvest") + "\n"
                              "click list_button_nongtian_sz 0 child 1\n"
@@ -194,15 +194,15 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
 
   // The bag and the shop: the crystal bag is opened, the free offer and a paid one are bought.
   const json shop = j.save("shangdian.json");
-  ASSERT_TRUE(j.play("spend", "click button 7\n"
+  ASSERT_TRUE(j.play("spend", "click button tab_bag\n"
                               "tick 2\n"
                               "shot " + j.shot("15-bag") + "\n"
                               "click list_button_wupin " + std::to_string(bag_at) + "\n"
                               "tick 2\n"
                               "shot " + j.shot("16-item") + "\n"
-                              "click button 95\n"
+                              "click button item_use\n"
                               "tick 2\n"
-                              "click button 103\n"
+                              "click button shop_open\n"
                               "tick 2\n"
                               "shot " + j.shot("17-shop") + "\n"
                               "click list_button_shangdian 0\n"
@@ -212,10 +212,10 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
                               "shot " + j.shot("18-bought") + "\n"
                               "tap 958 200\n"  // the close mark
                               "tick 2\n"
-                              "click button 6\n"
+                              "click button tab_heroes\n"
                               "tick 2\n"
                               "shot " + j.shot("19-heroes") + "\n"
-                              "click button 9\n"
+                              "click button tab_summon\n"
                               "tick 2\n"
                               "shot " + j.shot("20-summon") + "\n"));
   const json spent = j.save("shangdian.json");
@@ -227,32 +227,34 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   EXPECT_EQ(spent["shuijing"].get<int64_t>(), shop["shuijing"].get<int64_t>() + 200 * held[wupin_id::crystal_bag] - price);
   const json left = j.save("wupin.json");
   for (const json& w : left["wupin_sz"])
-    if (w["wid"] == wupin_id::crystal_bag) EXPECT_EQ(w["count"], 0);
+    if (w["wid"] == wupin_id::crystal_bag) {
+      EXPECT_EQ(w["count"], 0);
+    }
 
   // The stone left over builds an experience plot, which pays while the maps are played.
   ASSERT_GE(count_of(j.save("wupin.json"), wupin_id::building_stone), 1);
-  ASSERT_TRUE(j.play("exp-plot", "click button 10\ntick 2\nclick list_button_nongtian_caidan 0\ntick 2\n"
-                                 "click button 53\ntick 2\nclick button 55\ntick 2\nshot " + j.shot("21-exp-plot") + "\n"));
+  ASSERT_TRUE(j.play("exp-plot", "click button tab_town\ntick 2\nclick list_button_nongtian_caidan 0\ntick 2\n"
+                                 "click button farm_create_exp\ntick 2\nclick button farm_create_confirm\ntick 2\nshot " + j.shot("21-exp-plot") + "\n"));
   ASSERT_EQ(j.save("nongtian.json")["nongtian_sz"].size(), 2u);
 
   // Map 1's items, then map 0 again and again until ten contracts of light are held. Each run
   // takes its own seed, as a long session would draw different refills.
   j.seed = 20;
-  ASSERT_TRUE(j.play("map1-items", "click button 24\ntick 2\n" + collect_all(j.save("save.json"), 1) +
+  ASSERT_TRUE(j.play("map1-items", "click button direction_0\ntick 2\n" + collect_all(j.save("save.json"), 1) +
                                        "shot " + j.shot("22-map1-collected") + "\n"));
   int clears = 0;
   for (int run = 0; count_of(j.save("wupin.json"), wupin_id::contract) < 10 && run < 40; ++run) {
     ++j.seed;
     const json save = j.save("save.json");
     const json& map0 = save["ditu_sz"][0];
-    const std::string back = save["ditu_in"] == 0 ? "" : "click button 25\ntick 2\n";
+    const std::string back = save["ditu_in"] == 0 ? "" : "click button direction_1\ntick 2\n";
     if (map0["ditu_xj"].empty()) {
       const int wait = std::max(0, map0["shuaxin_time"].get<int>() - j.save("time.json")["time"].get<int>()) + 1;
       ASSERT_TRUE(j.play("refill", back + "wait " + std::to_string(wait) + "\n"));
       continue;
     }
-    ASSERT_TRUE(j.play("clear", back + collect_all(save, 0) + "click list_button_ditu 0\ntick 2\nclick button 22\n"
-                                "tick 5\nwait 60\ndump " + j.dump("clear") + "\nclick button 28\ntick 2\n"));
+    ASSERT_TRUE(j.play("clear", back + collect_all(save, 0) + "click list_button_ditu 0\ntick 2\nclick button fight\n"
+                                "tick 5\nwait 60\ndump " + j.dump("clear") + "\nclick button result_panel\ntick 2\n"));
     EXPECT_EQ(first_text(entry(Journey::read(j.dump("clear")), "text", 14)), "胜利") << "clear " << clears;
     ++clears;
   }
@@ -261,8 +263,8 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
 
   // Ten at once, revealed one after another.
   const size_t before = j.save("juese.json")["juese_sz"].size();
-  ASSERT_TRUE(j.play("summon", "click button 9\ntick 2\nshot " + j.shot("23-summon-page") + "\n"
-                               "click button 30\ntick 12\nshot " + j.shot("24-summon-revealing") + "\n"
+  ASSERT_TRUE(j.play("summon", "click button tab_summon\ntick 2\nshot " + j.shot("23-summon-page") + "\n"
+                               "click button summon_ten\ntick 12\nshot " + j.shot("24-summon-revealing") + "\n"
                                "wait 5\nshot " + j.shot("25-summoned") + "\ndump " + j.dump("summoned") + "\n"));
   const json roster = j.save("juese.json");
   ASSERT_EQ(roster["juese_sz"].size(), before + 10);
@@ -277,8 +279,8 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
     for (size_t i = 0; i < bag["wupin_sz"].size(); ++i)
       if (bag["wupin_sz"][i]["wid"] == wupin_id::harvest_pack)
         for (int64_t k = bag["wupin_sz"][i]["count"].get<int64_t>(); k > 0; --k)
-          open += "click list_button_wupin " + std::to_string(i) + "\ntick 2\nclick button 95\ntick 2\n";
-    ASSERT_TRUE(j.play("harvest-packs", "click button 7\ntick 2\n" + open + "shot " + j.shot("26-packs-used") + "\n"));
+          open += "click list_button_wupin " + std::to_string(i) + "\ntick 2\nclick button item_use\ntick 2\n";
+    ASSERT_TRUE(j.play("harvest-packs", "click button tab_bag\ntick 2\n" + open + "shot " + j.shot("26-packs-used") + "\n"));
     EXPECT_EQ(count_of(j.save("wupin.json"), wupin_id::harvest_pack), 0);
   }
 
@@ -295,7 +297,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
     jinbi -= cost;
     jinyan -= cost;
     ++level;
-    level_ups += "click button 18\ntick 1\n";
+    level_ups += "click button level_up\ntick 1\n";
   }
   ASSERT_GT(level, level0 + 5) << "gold " << count_of(purse, wupin_id::gold) << ", experience " << count_of(purse, wupin_id::experience);
   json levelled = roster;
@@ -330,24 +332,24 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   if (raisable(cards[starter])) raised = starter;
   ASSERT_LT(raised, cards.size()) << "no hero of the roster can be raised: " << roster.dump();
   const int raised_id = cards[raised]["id"];
-  ASSERT_TRUE(j.play("detail", "click button 6\ntick 2\nshot " + j.shot("27-heroes") + "\n"
+  ASSERT_TRUE(j.play("detail", "click button tab_heroes\ntick 2\nshot " + j.shot("27-heroes") + "\n"
                                "click list_button_juese " + std::to_string(starter) + "\ntick 2\n"
                                "shot " + j.shot("28-starter") + "\ndump " + j.dump("starter") + "\n"
                                + level_ups + "shot " + j.shot("29-levelled") + "\n"
-                               "click button 17\ntick 2\n"
+                               "click button hero_detail_close\ntick 2\n"
                                "click list_button_juese " + std::to_string(raised) + "\ntick 2\n"
-                               "click button 33\ntick 2\nshot " + j.shot("30-star-up") + "\n"
-                               "click button 35\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
-                               "shot " + j.shot("31-chooser") + "\nclick button 38\ntick 2\n"
-                               "click button 36\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
-                               "click list_button_shengxing_xz 1\ntick 2\nclick button 38\ntick 2\n"
-                               "click button 37\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
-                               "click button 38\ntick 2\nshot " + j.shot("32-chosen") + "\n"
-                               "dump " + j.dump("chosen") + "\nclick button 40\ntick 2\n"
+                               "click button detail_page_star_up\ntick 2\nshot " + j.shot("30-star-up") + "\n"
+                               "click button star_need_same_hero\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
+                               "shot " + j.shot("31-chooser") + "\nclick button star_chooser_close\ntick 2\n"
+                               "click button star_need_same_class\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
+                               "click list_button_shengxing_xz 1\ntick 2\nclick button star_chooser_close\ntick 2\n"
+                               "click button star_need_any_hero\ntick 2\nclick list_button_shengxing_xz 0\ntick 2\n"
+                               "click button star_chooser_close\ntick 2\nshot " + j.shot("32-chosen") + "\n"
+                               "dump " + j.dump("chosen") + "\nclick button star_up\ntick 2\n"
                                "shot " + j.shot("33-raised") + "\n"
-                               "click button 32\ntick 2\nclick button 41\ntick 2\n"
+                               "click button detail_page_attributes\ntick 2\nclick button skill_0\ntick 2\n"
                                "shot " + j.shot("34-skill") + "\ndump " + j.dump("skill") + "\n"
-                               "click button 45\ntick 2\nclick button 17\ntick 2\n"));
+                               "click button skill_popup\ntick 2\nclick button hero_detail_close\ntick 2\n"));
   const json detail = Journey::read(j.dump("starter"));
   EXPECT_EQ(entry(detail, "button", 16)["shown"], true);
   EXPECT_EQ(first_text(entry(detail, "text", 2)), "Lv " + std::to_string(level0));
@@ -358,8 +360,12 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
   const json raised_roster = j.save("juese.json");
   EXPECT_EQ(raised_roster["juese_sz"].size(), roster["juese_sz"].size() - 4);
   for (const json& h : raised_roster["juese_sz"]) {
-    if (h["id"] == raised_id) EXPECT_EQ(h["xingxing"], 4);
-    if (h["id"] == 0) EXPECT_EQ(h["level"], level);
+    if (h["id"] == raised_id) {
+      EXPECT_EQ(h["xingxing"], 4);
+    }
+    if (h["id"] == 0) {
+      EXPECT_EQ(h["level"], level);
+    }
   }
   const json skill = Journey::read(j.dump("skill"));
   EXPECT_EQ(entry(skill, "button", 45)["shown"], true);
@@ -377,16 +383,16 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
     int64_t have = count_of(bag, 5 + k);
     for (int m = inscribed["mingwen"][k].get<int>(); m < 16 && have >= need[m]; ++m) {
       have -= need[m];
-      raise += "click button " + std::to_string(57 + k) + "\ntick 2\nclick button 63\ntick 2\n";
+      raise += "click button " + std::to_string(57 + k) + "\ntick 2\nclick button inscription_action\ntick 2\n";
     }
   }
   ASSERT_FALSE(raise.empty()) << bag.dump();
-  ASSERT_TRUE(j.play("inscriptions", "click button 10\ntick 2\nclick list_button_nongtian_caidan 2\ntick 2\n" + raise +
+  ASSERT_TRUE(j.play("inscriptions", "click button tab_town\ntick 2\nclick list_button_nongtian_caidan 2\ntick 2\n" + raise +
                                          "shot " + j.shot("35-inscriptions") + "\n"));
-  std::string six = "click button 31\ntick 1\n";
+  std::string six = "click button lineup_clear\ntick 1\n";
   for (int i = 0; i < 6; ++i) six += "click list_button_juese_xz " + std::to_string(i) + "\ntick 1\n";
-  ASSERT_TRUE(j.play("map1-battle", "click button 8\ntick 2\nclick button 24\ntick 2\nclick list_button_ditu 0\n"
-                                    "tick 2\n" + six + "shot " + j.shot("36-team") + "\nclick button 22\ntick 150\n"
+  ASSERT_TRUE(j.play("map1-battle", "click button tab_map\ntick 2\nclick button direction_0\ntick 2\nclick list_button_ditu 0\n"
+                                    "tick 2\n" + six + "shot " + j.shot("36-team") + "\nclick button fight\ntick 150\n"
                                     "shot " + j.shot("37-map1-battle") + "\nwait 120\nshot " + j.shot("38-map1-won") +
                                     "\ndump " + j.dump("map1-won") + "\n"));
   EXPECT_EQ(first_text(entry(Journey::read(j.dump("map1-won")), "text", 14)), "胜利");
@@ -399,7 +405,7 @@ TEST(Journey, FromANewGameThroughTheFirstMapToTheSecond) {
 TEST(Journey, AwakeningAnEmblemAnInscriptionAndTheAltar) {
   Journey j;
   ASSERT_TRUE(fs::exists(j.bin)) << "no game at " << j.bin;
-  ASSERT_TRUE(j.play("start", "tick 5\nclick button 12\ntick 5\n"));
+  ASSERT_TRUE(j.play("start", "tick 5\nclick button starter_1\ntick 5\n"));
 
   json heroes = j.save("juese.json");
   heroes["juese_sz"] = json::array({
@@ -421,42 +427,42 @@ TEST(Journey, AwakeningAnEmblemAnInscriptionAndTheAltar) {
   const int battle_node = static_cast<int>(nodes.size()) - 1;
 
   std::string awaken;
-  for (int i = 0; i < 5; ++i) awaken += "click button 65\ntick 1\nclick button 66\ntick 1\n";
+  for (int i = 0; i < 5; ++i) awaken += "click button awaken_open\ntick 1\nclick button awaken_once\ntick 1\n";
   ASSERT_TRUE(j.play("further", "tick 5\n"
                                 "click list_button_ditu 0\n"
                                 "tick 2\n"
                                 "shot " + j.shot("21-emblem-found") + "\n"
-                                "click button 6\n"
+                                "click button tab_heroes\n"
                                 "tick 2\n"
                                 "click list_button_juese 0\n"
                                 "tick 2\n"
                                 "dump " + j.dump("before") + "\n"
-                                "click button 34\n"
+                                "click button detail_page_awakening\n"
                                 "tick 2\n"
-                                "click button 65\n"
+                                "click button awaken_open\n"
                                 "tick 2\n"
                                 "shot " + j.shot("22-awaken-confirm") + "\n"
-                                "click button 64\n"
+                                "click button awaken_confirm_panel\n"
                                 "tick 1\n" + awaken +
                                 "shot " + j.shot("23-awakened") + "\n"
-                                "click button 84\n"
+                                "click button socket_0\n"
                                 "tick 2\n"
                                 "shot " + j.shot("24-socket-chooser") + "\n"
                                 "click list_image_wenyao_sz 0 child 0\n"
                                 "tick 2\n"
                                 "shot " + j.shot("25-socketed") + "\n"
-                                "click button 32\n"
+                                "click button detail_page_attributes\n"
                                 "tick 2\n"
                                 "dump " + j.dump("after") + "\n"
                                 "shot " + j.shot("26-attributes") + "\n"
-                                "click button 17\n"
-                                "click button 10\n"
+                                "click button hero_detail_close\n"
+                                "click button tab_town\n"
                                 "tick 2\n"
                                 "click list_button_nongtian_caidan 2\n"
-                                "click button 57\n"
+                                "click button inscription_0\n"
                                 "tick 2\n"
                                 "shot " + j.shot("27-inscription") + "\n"
-                                "click button 63\n"
+                                "click button inscription_action\n"
                                 "tick 2\n"
                                 "shot " + j.shot("28-inscribed") + "\n"
                                 "click list_button_nongtian_caidan 3\n"
@@ -465,19 +471,19 @@ TEST(Journey, AwakeningAnEmblemAnInscriptionAndTheAltar) {
                                 "click list_button_juese_jt 1\n"
                                 "tick 2\n"
                                 "shot " + j.shot("29-altar") + "\n"
-                                "click button 93\n"
+                                "click button altar_sacrifice\n"
                                 "tick 2\n"
                                 "shot " + j.shot("30-sacrificed") + "\n"
-                                "click button 6\n"
+                                "click button tab_heroes\n"
                                 "click list_button_juese 0\n"
                                 "tick 2\n"
                                 "dump " + j.dump("inscribed") + "\n"
-                                "click button 17\n"
-                                "click button 8\n"
+                                "click button hero_detail_close\n"
+                                "click button tab_map\n"
                                 "tick 2\n"
                                 "click list_button_ditu " + std::to_string(battle_node) + "\n"
                                 "tick 2\n"
-                                "click button 22\n"
+                                "click button fight\n"
                                 "tick 100\n"
                                 "shot " + j.shot("31-battle") + "\n"));
 

@@ -23,7 +23,9 @@ TEST(NodePlaces, ASpentNodeLeavesAGapAndTheOthersStayPut) {
   }
   // Nothing is drawn where the spent node was, so a quick second tap there finds nothing.
   for (lv::Control* b : g.z->list_button_ditu)
-    if (shown(b)) EXPECT_FALSE(b->pos.x == before[1].x && b->pos.y == before[1].y);
+    if (shown(b)) {
+      EXPECT_FALSE(b->pos.x == before[1].x && b->pos.y == before[1].y);
+    }
 }
 
 TEST(NodePlaces, ARefilledMapTakesFreshPlaces) {

@@ -57,7 +57,9 @@ TEST(HostileSave, HugeLevelsAndIdsAreRepairedAndTheFightMakesSense) {
     EXPECT_LE(g.z->data.ditu_sz[0].level, 961) << c.what;
     EXPECT_EQ(fight(g), c.title) << c.what;
     ASSERT_FALSE(dangqian_zhandou().list_players.empty());
-    if (std::string(c.title) == "胜利") EXPECT_GT(dangqian_zhandou().list_players[0].shanghai, 0) << c.what;
+    if (std::string(c.title) == "胜利") {
+      EXPECT_GT(dangqian_zhandou().list_players[0].shanghai, 0) << c.what;
+    }
   }
 }
 

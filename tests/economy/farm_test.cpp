@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_rig.h"
+#include "engine/script_runner.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Farm : AdventureRig {
   }
   std::vector<std::string> row(int i) {
     std::vector<std::string> t;
-    for (int k = 0; k < 4; ++k) t.push_back(z.list_button_nongtian_sz[i]->text_child(k)->text);
+    for (int k = 0; k < 4; ++k) t.push_back(list_entry(z, slot::box::farm_plots, i)->text_child(k)->text);
     return t;
   }
 };
@@ -31,10 +32,10 @@ TEST(Farm, PlotRowsAndTotalsReadTheirLevelAndKind) {
   EXPECT_EQ(f.row(0), (Row{"金币农田", "Lv 1", "收益:1000/10s", "升级:1000金币"}));
   EXPECT_EQ(f.row(1), (Row{"经验农田", "Lv 2", "收益:2000/10s", "升级:4000经验"}));
   EXPECT_EQ(f.row(2), (Row{"金币农田", "Lv 29", "收益:29000/10s", "升级:841000金币"}));
-  EXPECT_EQ(f.z.list_button_nongtian_sz[1]->image_child(1)->picture, "wid0");
+  EXPECT_EQ(list_entry(f.z, slot::box::farm_plots, 1)->image_child(1)->picture, "wid0");
   EXPECT_EQ(f.z.text(slot::txt::farm_totals)->text, "金币效率:3.3w/10s\n经验效率:2000/10s");
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown(f.z.list_button_nongtian_sz[i]));
-  EXPECT_FALSE(shown(f.z.list_button_nongtian_sz[4]));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown(list_entry(f.z, slot::box::farm_plots, i)));
+  EXPECT_EQ(list_entry(f.z, slot::box::farm_plots, 4), nullptr);
 }
 
 TEST(Farm, BuildingTakesOneStoneAndIsRefusedWithout) {
@@ -51,7 +52,7 @@ TEST(Farm, BuildingTakesOneStoneAndIsRefusedWithout) {
   EXPECT_EQ(f.plots(), (std::vector<nongtian>{{.level = 1, .style = 1}}));
   EXPECT_EQ(f.z.wupin_count(wupin_id::building_stone), 0);
   EXPECT_FALSE(shown(f.z.button(slot::but::farm_create_dialog)));
-  EXPECT_TRUE(shown(f.z.list_button_nongtian_sz[0]));
+  EXPECT_TRUE(shown(list_entry(f.z, slot::box::farm_plots, 0)));
   EXPECT_NE(f.read("nongtian.json").find("\"style\": 1"), std::string::npos);
 }
 
@@ -59,7 +60,7 @@ TEST(Farm, UpgradesCostTheSquareOfTheLevelAndStopAtTheCapThatFarmStonesRaise) {
   Farm f;
   f.plots() = {{.level = 29, .style = 0}};
   f.z.button(slot::but::tab_town)->click();
-  lv::Control* up = f.z.list_button_nongtian_sz[0]->button_child(1);
+  lv::Control* up = list_entry(f.z, slot::box::farm_plots, 0)->button_child(1);
 
   f.hold(4, 841000 - 1);
   up->click();
@@ -88,6 +89,22 @@ TEST(Farm, UpgradesCostTheSquareOfTheLevelAndStopAtTheCapThatFarmStonesRaise) {
   EXPECT_EQ(f.row(0)[3], "已满级");
 }
 
+TEST(Farm, AFarmOfSixtyPlotsListsEveryOneAndUpgradesTheOneTapped) {
+  Farm f;
+  for (int i = 0; i < 60; ++i) f.plots().push_back({.level = 1 + i % 7, .style = i % 2});
+  f.z.button(slot::but::tab_town)->click();
+  EXPECT_LT(f.z.list_button_nongtian_sz.size(), 30u) << "only the rows in sight are made";
+  f.hold(wupin_id::gold, 1000);
+  std::string err;
+  lv::ScriptCommand c;
+  ASSERT_TRUE(lv::parse_script_line("click list_button_nongtian_sz 56 child 1", c, err)) << err;
+  ASSERT_TRUE(lv::run_command(*f.host, c, err)) << err;
+  EXPECT_EQ(f.plots()[56].level, 2) << "plot 56 (gold, level 1) and no other";
+  EXPECT_EQ(f.plots()[55].level, 7);
+  EXPECT_EQ(f.row(56)[1], "Lv 2");
+  EXPECT_EQ(f.z.wupin_count(wupin_id::gold), 0);
+}
+
 TEST(Farm, SmartUpgradeRaisesTheLowerPlotsToTheTopOneThenOnlyTheLaterTop) {
   struct Case {
     int64_t gold;
@@ -106,7 +123,9 @@ TEST(Farm, SmartUpgradeRaisesTheLowerPlotsToTheTopOneThenOnlyTheLaterTop) {
     f.hold(4, c.gold);
     f.z.button(slot::but::farm_smart_upgrade)->click();
     EXPECT_EQ(f.levels(), c.after);
-    if (c.left >= 0) EXPECT_EQ(f.z.wupin_count(wupin_id::gold), c.left);
+    if (c.left >= 0) {
+      EXPECT_EQ(f.z.wupin_count(wupin_id::gold), c.left);
+    }
     EXPECT_TRUE(f.notice("智能升级农田完毕"));
   }
   Farm none;
@@ -122,7 +141,7 @@ TEST(Farm, TheHarvestPopsUpOnEachRowAndFillsTheBar) {
   f.counted_seconds(5);
   EXPECT_FLOAT_EQ(f.z.image(slot::img::farm_progress)->scale.x, 0.5f);
   f.counted_seconds(5);
-  lv::Control* pop = f.z.list_button_nongtian_sz[0]->text_child(5);
+  lv::Control* pop = list_entry(f.z, slot::box::farm_plots, 0)->text_child(5);
   EXPECT_TRUE(shown(pop));
   EXPECT_EQ(pop->text, "+3000");
   EXPECT_EQ(f.z.wupin_count(wupin_id::gold), 3000);

@@ -89,6 +89,36 @@ TEST(ScriptLines, ParseOrSayWhatIsWrong) {
   EXPECT_EQ(cmd.file, "a#1.png");
 }
 
+TEST(ScriptLines, ASlotMayBeNamedByTheNamesTheGameHandsIn) {
+  const lv::SlotName names[] = {{lv::SlotArray::Button, "fight", 22}, {lv::SlotArray::Text, "feed", 25}};
+  struct Case {
+    const char* line;
+    bool ok;
+    lv::SlotArray array;
+    int64_t index;
+    const char* err;
+  } cases[] = {
+      {"click button fight", true, lv::SlotArray::Button, 22, ""},
+      {"click text feed child 2", true, lv::SlotArray::Text, 25, ""},
+      {"click button 22", true, lv::SlotArray::Button, 22, ""},
+      {"click image fight", false, lv::SlotArray::Button, 0, "nor the name of an image slot"},
+      {"click button fite", false, lv::SlotArray::Button, 0, "not an index"},
+      {"click list_button_ditu fight", false, lv::SlotArray::Button, 0, "not an index"},
+  };
+  for (const Case& c : cases) {
+    ScriptCommand cmd;
+    std::string err;
+    EXPECT_EQ(lv::parse_script_line(c.line, cmd, err, names), c.ok) << c.line;
+    EXPECT_NE(err.find(c.err), std::string::npos) << c.line << ": " << err;
+    if (!c.ok) continue;
+    EXPECT_EQ(cmd.target.array, c.array) << c.line;
+    EXPECT_EQ(cmd.target.index, c.index) << c.line;
+  }
+  ScriptCommand cmd;
+  std::string err;
+  EXPECT_FALSE(lv::parse_script_line("click button fight", cmd, err)) << "no names handed in, none known";
+}
+
 // The demo scene with a little behaviour wired by hand, as the game wires its own.
 struct Demo : ::testing::Test {
   lvtest::TempDir dir;

@@ -185,7 +185,9 @@ TEST(StoreJson, LimitsHoldAtTheirBoundsForEitherParser) {
       std::string err;
       const auto rec = lv::json::read<Sample>(*c.json, issues, &err, lv::json::kMaxBytes, c.max_values);
       EXPECT_EQ(rec.has_value(), c.refused == nullptr) << *c.json << " " << c.max_values << ": " << err;
-      if (c.refused) EXPECT_NE(err.find(c.refused), std::string::npos) << err;
+      if (c.refused) {
+        EXPECT_NE(err.find(c.refused), std::string::npos) << err;
+      }
     }
     const std::string deeper = std::string(R"({"text": ")") + text + R"(", "list": )" + std::string(64, '[') +
                                std::string(64, ']') + "}";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_rig.h"
+#include "engine/script_runner.h"
 #include "engine/scroll_view.h"
 
 namespace {
@@ -51,13 +52,13 @@ TEST(Lineup, AFullLineupRefusesASeventhAndARemovalLeavesAGapThatIsFilledFirst) {
   auto gap = full;
   gap[2] = -1;
   EXPECT_EQ(r.places(), gap);
-  EXPECT_FALSE(shown(z.list_button_juese_xz[2]->image_child(5)));
+  EXPECT_FALSE(shown(list_entry(z, slot::box::lineup_cards, 2)->image_child(5)));
   EXPECT_TRUE(shown(z.image(slot::img::lineup_place(2))->image_child(4)));
 
   const int32_t starter = z.juese_data->juese_sz[6].id;
   z.shangzhen_click(6);
   EXPECT_EQ(r.places()[2], starter);
-  EXPECT_TRUE(shown(z.list_button_juese_xz[6]->image_child(5)));
+  EXPECT_TRUE(shown(list_entry(z, slot::box::lineup_cards, 6)->image_child(5)));
   EXPECT_FALSE(shown(z.image(slot::img::lineup_place(2))->image_child(4)));
   EXPECT_EQ(z.image(slot::img::lineup_place(2))->text_child(0)->text, "Lv.2");
   EXPECT_NE(r.read("juese.json"), saved);
@@ -66,16 +67,30 @@ TEST(Lineup, AFullLineupRefusesASeventhAndARemovalLeavesAGapThatIsFilledFirst) {
   EXPECT_EQ(r.places(), (std::array<int32_t, 6>{-1, -1, -1, -1, -1, -1}));
 }
 
-TEST(Lineup, WithFortyFiveHeroesOnlyTheFortyHighestCanBeChosen) {
+TEST(Lineup, WithFiveHundredHeroesAnyOfThemCanBePlaced) {
   Roster r;
   zhuye& z = *r.game;
-  for (int i = 0; i < 44; ++i) r.add(100 - i);
-  z.shangzhen_dis();
-  ASSERT_EQ(z.list_button_juese_xz.size(), 40u);
-  for (lv::Control* card : z.list_button_juese_xz) EXPECT_TRUE(shown(card));
-  EXPECT_EQ(z.list_button_juese_xz[39]->text_child(0)->text, "Lv.61");
-  z.shangzhen_click(40);
-  EXPECT_EQ(r.places(), (std::array<int32_t, 6>{-1, -1, -1, -1, -1, -1}));
+  for (int i = 0; i < 499; ++i) r.add(1000 - i);  // the starter, at level 2, is the last card
+  z.qingkong_shangzhen();  // opens the chooser with nobody placed
+  EXPECT_LT(z.list_button_juese_xz.size(), 100u) << "only the cards in sight are made";
+  for (size_t i : {0, 39, 40, 250, 498, 499}) {
+    lv::Control* card = list_entry(z, slot::box::lineup_cards, i);
+    ASSERT_NE(card, nullptr) << i;
+    EXPECT_TRUE(shown(card)) << i;
+    EXPECT_EQ(card->text_child(0)->text, "Lv." + std::to_string(i == 499 ? 2 : 1000 - i)) << i;
+  }
+  EXPECT_EQ(list_entry(z, slot::box::lineup_cards, 500), nullptr);
+  // A tap on a card far down, scrolled to as a player would, puts that heroine in the lineup.
+  for (int i : {499, 321}) {
+    std::string err;
+    lv::ScriptCommand c;
+    ASSERT_TRUE(lv::parse_script_line("click list_button_juese_xz " + std::to_string(i), c, err)) << err;
+    ASSERT_TRUE(lv::run_command(*r.host, c, err)) << err;
+  }
+  EXPECT_EQ(r.places()[0], 0) << "the starter";
+  EXPECT_EQ(r.places()[1], z.juese_data->juese_sz[321].id);
+  EXPECT_EQ(z.juese_data->juese_sz[321].level, 1000 - 321);
+  EXPECT_TRUE(shown(list_entry(z, slot::box::lineup_cards, 499)->image_child(5)));
 }
 
 // Heroes as (level, stars, catalogue id, id) in the order a list shows them.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/shuxing_obj.h"
+#include "engine/script_runner.h"
 #include "heroes/heroes_rig.h"
 
 namespace {
@@ -96,14 +97,14 @@ TEST(Altar, OffersHeroinesOutOfTheLineupByStarsAndPaysForThem) {
   std::vector<int32_t> offered;
   for (const juese& j : z.juese_jt) offered.push_back(j.id);
   EXPECT_EQ(offered, (std::vector<int32_t>{a, e, b, d}));
-  EXPECT_TRUE(shown(z.list_button_juese_jt[2]));
-  EXPECT_FALSE(shown(z.list_button_juese_jt[3])) << "seven stars are never offered";
+  EXPECT_TRUE(shown(list_entry(z, slot::box::altar_cards, 2)));
+  EXPECT_EQ(list_entry(z, slot::box::altar_cards, 3), nullptr) << "seven stars are never offered";
   EXPECT_FALSE(shown(z.text(slot::txt::altar_empty)));
 
   z.jitan_cs();
   EXPECT_EQ(z.juese_data->juese_sz.size(), 5u) << "nothing selected, nothing happens";
   for (int card : {0, 1, 2, 3}) z.jitan_click(card);
-  EXPECT_TRUE(shown(z.list_button_juese_jt[0]->image_child(5)));
+  EXPECT_TRUE(shown(list_entry(z, slot::box::altar_cards, 0)->image_child(5)));
   z.jitan_click(3);
   z.jitan_cs();
   EXPECT_TRUE(r.notice("获得魂晶+210"));
@@ -115,6 +116,33 @@ TEST(Altar, OffersHeroinesOutOfTheLineupByStarsAndPaysForThem) {
   EXPECT_TRUE(shown(z.text(slot::txt::altar_empty))) << "only a seven-star heroine is left";
   EXPECT_NE(r.read("wupin.json").find("210"), std::string::npos);
   EXPECT_EQ(r.read("juese.json").find("\"id\": " + std::to_string(a) + "\n"), std::string::npos);
+}
+
+TEST(Altar, WithFiveHundredHeroinesAnyOfThemCanBeSacrificed) {
+  AdventureRig r;
+  zhuye& z = *r.game;
+  z.juese_data->juese_sz.clear();
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 500; ++i) ids.push_back(add_juese(z, i < 250 ? 3 : 4));
+  z.candai_dis(4);
+  z.chengzhen_dis(3);
+  ASSERT_EQ(z.juese_jt.size(), 500u);
+  EXPECT_LT(z.list_button_juese_jt.size(), 100u) << "only the cards in sight are made";
+  // Taps far down the list, scrolled to as a player would, pick those two heroines.
+  for (int i : {499, 260}) {
+    std::string err;
+    lv::ScriptCommand c;
+    ASSERT_TRUE(lv::parse_script_line("click list_button_juese_jt " + std::to_string(i), c, err)) << err;
+    ASSERT_TRUE(lv::run_command(*r.host, c, err)) << err;
+  }
+  EXPECT_EQ(globe::jitan_xz_sz, (std::vector<int32_t>{ids[499], ids[260]}));
+  EXPECT_TRUE(shown(list_entry(z, slot::box::altar_cards, 499)->image_child(5)));
+  z.jitan_cs();
+  EXPECT_EQ(z.wupin_count(wupin_id::soul_crystal), 300);
+  EXPECT_EQ(z.juese_data->juese_sz.size(), 498u);
+  EXPECT_EQ(z.ret_juese_sz(ids[499]), -1);
+  EXPECT_EQ(z.ret_juese_sz(ids[260]), -1);
+  EXPECT_EQ(z.liebiao(slot::box::altar_cards)->count(), 498u);
 }
 
 TEST(Altar, OneTapPicksUpToFifteenOfTheLowestStars) {

@@ -42,13 +42,17 @@ TEST(Levelling, CostsCapsAndRefusalsInOrder) {
     z.button(slot::but::level_up)->click();
     EXPECT_EQ(h.level, c.after) << c.what;
     const bool up = c.after > c.level;
-    if (!up) EXPECT_TRUE(r.notice(c.notice)) << c.what;
+    if (!up) {
+      EXPECT_TRUE(r.notice(c.notice)) << c.what;
+    }
     EXPECT_EQ(z.wupin_count(wupin_id::experience), up ? c.jinyan - cost : c.jinyan) << c.what;
     EXPECT_EQ(z.wupin_count(wupin_id::gold), up ? c.jinbi - cost : c.jinbi) << c.what;
     EXPECT_EQ(z.juese_data->max_level, std::max(1, up ? c.after : 1)) << c.what;
     const auto saved = nlohmann::json::parse(r.read("juese.json"))["juese_sz"][0]["level"].get<int32_t>();
     EXPECT_EQ(saved, up ? c.after : 2) << c.what << ": the hero file is written only by a level-up";
-    if (up) EXPECT_EQ(z.text(slot::txt::detail_level)->text, "Lv " + std::to_string(c.after)) << c.what;
+    if (up) {
+      EXPECT_EQ(z.text(slot::txt::detail_level)->text, "Lv " + std::to_string(c.after)) << c.what;
+    }
   }
 }
 

@@ -66,7 +66,7 @@ struct StarUp : ::testing::Test, AdventureRig {
   // Opens slot s and chooses its first n candidates.
   void choose(int s, int n) {
     z.button(but::star_need(s))->click();
-    for (int i = 0; i < n; ++i) z.list_button_shengxing_xz[i]->click();
+    for (int i = 0; i < n; ++i) list_entry(z, box::star_materials, i)->click();
   }
   bool owns(int32_t id) { return z.ret_juese_sz(id) >= 0; }
 };
@@ -79,20 +79,20 @@ TEST_F(StarUp, FourChosenHeroesRaiseTheStarterFromFourGoldStarsToFive) {
   EXPECT_TRUE(shown(z.button(but::star_chooser_panel)));
   EXPECT_EQ(z.container(box::star_materials)->pos.y, 0);
   EXPECT_EQ(z.p_juese_sz.size(), 3u) << "the twin is of class 1 too";
-  EXPECT_FALSE(shown(z.list_button_shengxing_xz[3]));
+  EXPECT_EQ(list_entry(z, box::star_materials, 3), nullptr);
   z.shengxing_click(40);  // a hidden card
   EXPECT_TRUE(z.shengxing2.empty());
 
   choose(0, 1);
   EXPECT_EQ(z.shengxing1, std::vector<int32_t>{twin});
   EXPECT_EQ(z.button(but::star_need(0))->text_child(1)->text, "1/1");
-  z.list_button_shengxing_xz[0]->click();  // the slot is full: a second tap takes her out again
-  z.list_button_shengxing_xz[0]->click();
+  list_entry(z, box::star_materials, 0)->click();  // the slot is full: a second tap takes her out again
+  list_entry(z, box::star_materials, 0)->click();
   EXPECT_EQ(z.shengxing1, std::vector<int32_t>{twin});
   z.button(but::star_need(1))->click();
   EXPECT_EQ(z.p_juese_sz.size(), 2u) << "the twin is taken in slot 0";
-  z.list_button_shengxing_xz[0]->click();
-  z.list_button_shengxing_xz[1]->click();
+  list_entry(z, box::star_materials, 0)->click();
+  list_entry(z, box::star_materials, 1)->click();
   choose(2, 1);
   EXPECT_EQ(z.shengxing3, std::vector<int32_t>{any});
 

@@ -16,17 +16,18 @@ TEST(Emblems, SocketingMovesAnEmblemBetweenHeroesAndChoosingItAgainTakesItOut) {
   z.get_xiangqian(2);
   ASSERT_TRUE(shown(z.button(slot::but::socket_chooser_panel)));
   EXPECT_EQ(text_of(z.text(slot::txt::socket_emblem_name)), "未镶嵌文耀");
-  lv::Control* first = z.list_image_wenyao_sz[0];
+  lv::Control* first = list_entry(z, slot::box::emblem_choices, 0);
   EXPECT_EQ(first->image_child(3)->picture, "wenyao2") << "best quality first";
   EXPECT_EQ(text_of(first, 0), "攻击:+8%        血量:+8%");
   EXPECT_EQ(text_of(first, 1), "中级狂暴     初级穿甲");
   EXPECT_EQ(text_of(first, 2), "穿戴");
   EXPECT_EQ(text_of(first, 3), name_of(z, b) + "已穿戴③");
-  EXPECT_FALSE(shown(z.list_image_wenyao_sz[2]));
+  EXPECT_EQ(list_entry(z, slot::box::emblem_choices, 2), nullptr);
 
   first->button_child(0)->click();
   EXPECT_EQ(z.ret_wenyao_tf(200000 + b), -1) << "the other heroine's socket is empty now";
-  EXPECT_EQ(z.ret_wenyao_tf(200000 + a), 0);
+  EXPECT_EQ(z.ret_wenyao_tf(200000 + a), 1) << "the chooser orders what it shows, never the saved list";
+  EXPECT_EQ(z.zhuangbei_data.zb_sz[0].pinzhi, 0);
   EXPECT_EQ(z.button(slot::but::socket(2))->image_child(1)->picture, "wenyao2");
   EXPECT_NE(r.read("zhuangbei.json").find(std::to_string(200000 + a)), std::string::npos);
 
@@ -36,7 +37,7 @@ TEST(Emblems, SocketingMovesAnEmblemBetweenHeroesAndChoosingItAgainTakesItOut) {
   EXPECT_EQ(text_of(first, 2), "替换");
   EXPECT_EQ(text_of(first, 3), name_of(z, a) + "已穿戴③");
   first->button_child(0)->click();
-  EXPECT_EQ(z.zhuangbei_data.zb_sz[0].shiyong, -1);
+  EXPECT_EQ(z.zhuangbei_data.zb_sz[1].shiyong, -1);
   EXPECT_EQ(z.button(slot::but::socket(2))->image_child(1)->picture, "miwen_h");
 
   select_juese(z, add_juese(z, 8, 9));

@@ -34,8 +34,8 @@ constexpr const char* kClose = "tap 1018 80\n";
 
 TEST(AdsJourney, WatchingFromTheCrystalPanelPaysFiftyThousandCrystals) {
   Play r;
-  ASSERT_TRUE(r.play("crystals", std::string("click button 11\ntick 5\nclick button 105\ntick 2\n") +
-                                     "click button 106\ntick 20\nshot " + r.shot("crystal-video") +
+  ASSERT_TRUE(r.play("crystals", std::string("click button starter_0\ntick 5\nclick button crystal_open\ntick 2\n") +
+                                     "click button watch_ad\ntick 20\nshot " + r.shot("crystal-video") +
                                      "\ntick 60\nshot " + r.shot("crystal-video-end") + "\n" + kClose +
                                      "tick 5\nshot " + r.shot("crystal-panel") + "\ndump " + r.dump("after") +
                                      "\n"));
@@ -46,16 +46,16 @@ TEST(AdsJourney, WatchingFromTheCrystalPanelPaysFiftyThousandCrystals) {
 
 TEST(AdsJourney, TheSweepRightIsBoughtWithAVideoAndThenSweeps) {
   Play r;
-  ASSERT_TRUE(r.play("new", "click button 11\ntick 5\n"));
+  ASSERT_TRUE(r.play("new", "click button starter_0\ntick 5\n"));
   // Map 0 counts as cleared, as after its first won battle.
   json save = r.save("save.json");
   save["ditu_sz"][0]["shuaxin_cs"] = 1;
   r.write("save.json", save.dump());
 
-  ASSERT_TRUE(r.play("sweep", std::string("click button 99\ntick 2\ndump ") + r.dump("asked") +
-                                  "\nclick button 101\ntick 20\nshot " + r.shot("sweep-video") + "\ntick 60\n" +
-                                  kClose + "tick 5\nclick button 99\ntick 2\ndump " + r.dump("bought") +
-                                  "\nclick button 101\ntick 10\ndump " + r.dump("swept") + "\n"));
+  ASSERT_TRUE(r.play("sweep", std::string("click button sweep_open\ntick 2\ndump ") + r.dump("asked") +
+                                  "\nclick button sweep\ntick 20\nshot " + r.shot("sweep-video") + "\ntick 60\n" +
+                                  kClose + "tick 5\nclick button sweep_open\ntick 2\ndump " + r.dump("bought") +
+                                  "\nclick button sweep\ntick 10\ndump " + r.dump("swept") + "\n"));
   EXPECT_EQ(text_of(Play::read(r.dump("asked")), 53), "观看");
   EXPECT_EQ(text_of(Play::read(r.dump("bought")), 53), "扫荡");
   EXPECT_EQ(r.save("shangdian.json")["gg"], 1);

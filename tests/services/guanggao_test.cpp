@@ -91,7 +91,9 @@ TEST(AdLifecycle, EachRewardIsRequestedShownAndGrantedOnceByTheTick) {
     const auto saved = nlohmann::json::parse(rig.read("shangdian.json"));
     EXPECT_EQ(saved["shuijing"], c.crystals);
     EXPECT_EQ(saved["gg"], c.gg);
-    if (c.gg == 0) EXPECT_EQ(rig.text(slot::txt::crystal_count), "5.5w");
+    if (c.gg == 0) {
+      EXPECT_EQ(rig.text(slot::txt::crystal_count), "5.5w");
+    }
     EXPECT_EQ(rig.z->list_xinxi_sz.back(), "gain");
     EXPECT_EQ(std::count(rig.z->list_xinxi_sz.begin(), rig.z->list_xinxi_sz.end(), "gain"), 1);
   }

@@ -41,16 +41,19 @@ TEST(Commands, CopiesOfOneTemplateAreWiredApart) {
   one_heroine(g);
   g.start(fixture_scene());
   zhuye& z = *g.z;
-  ASSERT_EQ(z.list_button_juese_xz.size(), 40u);
-  ASSERT_EQ(z.list_button_juese_jt.size(), 30u);
-  ASSERT_EQ(z.list_button_shengxing_xz.size(), 50u);
-  EXPECT_EQ(z.list_button_juese_jt[0]->parent(), z.container(slot::box::altar_cards));
-  EXPECT_EQ(z.list_button_shengxing_xz[0]->parent(), z.container(slot::box::star_materials));
+  // Each chooser's list holds one entry here, so its first card exists to be tapped.
+  for (slot::Container box : {slot::box::lineup_cards, slot::box::altar_cards, slot::box::star_materials})
+    z.liebiao_tian(box, 1);
+  lv::Control* altar = list_entry(z, slot::box::altar_cards, 0);
+  lv::Control* star = list_entry(z, slot::box::star_materials, 0);
+  ASSERT_TRUE(altar && star);
+  EXPECT_EQ(altar->parent(), z.container(slot::box::altar_cards));
+  EXPECT_EQ(star->parent(), z.container(slot::box::star_materials));
 
-  z.list_button_juese_jt[0]->click();
-  z.list_button_shengxing_xz[0]->click();
+  altar->click();
+  star->click();
   EXPECT_EQ(z.juese_data->shangzheng[0], -1);  // neither is a lineup choice
-  z.list_button_juese_xz[0]->click();
+  list_entry(z, slot::box::lineup_cards, 0)->click();
   EXPECT_EQ(z.juese_data->shangzheng[0], 0);
 
   for (int i : {0, 3, 39}) {

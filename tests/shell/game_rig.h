@@ -13,6 +13,7 @@
 #include "battle/zhandou.h"
 #include "catalogue/globe.h"
 #include "engine/host.h"
+#include "engine/recycling_list.h"
 #include "shell/game_entry.h"
 #include "shell/zhuye.h"
 
@@ -83,3 +84,9 @@ struct GameRig {
     return p.string();
   }
 };
+
+// Entry i's card of the long list in `box`, scrolled into sight as a player would; null past its end.
+inline lv::Control* list_entry(zhuye& z, slot::Container box, size_t i) {
+  lv::RecyclingList* l = z.liebiao(box);
+  return l ? l->entry(i) : nullptr;
+}

@@ -43,7 +43,7 @@ TEST(Install, TheInstalledGameRunsFromAnyFolderAfterItsPrefixMoves) {
   fs::create_directories(moved.parent_path());
   fs::rename(prefix, moved);
   fs::create_directories(away);
-  std::ofstream(away / "play.script") << "tick 5\nclick button 12\ntick 5\nshot shot.png\n";
+  std::ofstream(away / "play.script") << "tick 5\nclick button starter_1\ntick 5\nshot shot.png\n";
   const int rc = run("cd \"" + away.string() + "\" && \"" + (moved / "bin/lumivar").string() +
                          "\" --headless --seed 1 --data-dir data --script play.script",
                      g.dir / "play.log");
