@@ -324,6 +324,10 @@ struct Walk {
       if (t.list.empty()) open_and_tap(t);
       else sweep_list(t.list);
     }
+    // A row whose control the game hid when its turn came (a map direction with no neighbour
+    // where the earlier taps left the player) gets one more turn, as a player comes back later.
+    for (const Target& t : deck)
+      if (!failed && t.list.empty() && !reached.count(t.reach())) open_and_tap(t);
   }
 };
 
