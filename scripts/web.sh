@@ -19,6 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source "$root/scripts/apt.sh"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/lumivar-web
 prefix=${LUMIVAR_WEB_PREFIX:-$cache/prefix}
 build=$root/build-web
@@ -51,8 +52,8 @@ install_packages() {
   fi
   echo "web: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q >/dev/null
-  apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+  apt_get update -q
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Source packages need a deb-src entry: the machine's own Debian entries, retyped, so no host
@@ -77,7 +78,7 @@ ensure_deb_src() {
   [ -n "$made" ] || { echo "web: no Debian entry in the apt sources to copy for deb-src" >&2; exit 1; }
   [ "$(id -u)" -eq 0 ] || { echo "web: a deb-src entry is needed (run as root once)" >&2; exit 1; }
   printf '%s\n' "$made" >"$list"
-  apt-get update -q >/dev/null
+  apt_get update -q
 }
 
 # Everything that decides what the prefix holds; a change rebuilds it.
@@ -90,7 +91,7 @@ build_libs() {
   rm -rf "$src" "$prefix.new"
   mkdir -p "$src" "$prefix.new"
   local P=$prefix.new
-  (cd "$src" && apt-get source -q --download-only libsdl2 libsdl2-ttf libsdl2-image freetype >/dev/null)
+  (cd "$src" && apt_get source -q --download-only libsdl2 libsdl2-ttf libsdl2-image freetype)
   (cd "$src" && for d in *.dsc; do dpkg-source -q -x "$d" >/dev/null; done)
   local common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$P"
                 -DCMAKE_FIND_ROOT_PATH="$P" -DCMAKE_PREFIX_PATH="$P")
