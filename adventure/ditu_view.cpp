@@ -40,11 +40,11 @@ void zhuye::ditu_dis() {
   for (lv::Control* b : list_button_ditu) panel_dis(b, 0);
   // A spent node leaves its place empty rather than the others closing up, so a quick second tap
   // never lands on another node; the map takes fresh places when it refills or changes.
-  if (ditu* d0 = dangqian_ditu(); d0 && ditu_weizhi_ditu == data.ditu_in && ditu_weizhi.size() == d0->ditu_xj.size()) {
+  if (ditu* d0 = dangqian_ditu(); d0 && ditu_zt.ditu_weizhi_ditu == data.ditu_in && ditu_zt.ditu_weizhi.size() == d0->ditu_xj.size()) {
     for (size_t i = d0->ditu_xj.size(); i-- > 0;)
-      if (d0->ditu_xj[i].battle == -1) ditu_weizhi.erase(ditu_weizhi.begin() + static_cast<long>(i));
+      if (d0->ditu_xj[i].battle == -1) ditu_zt.ditu_weizhi.erase(ditu_zt.ditu_weizhi.begin() + static_cast<long>(i));
   } else {
-    ditu_weizhi.clear();
+    ditu_zt.ditu_weizhi.clear();
   }
   ditu_weihu();  // the map's upkeep is a rule of its own, run first; what follows only draws
   ditu* d = dangqian_ditu();
@@ -56,11 +56,11 @@ void zhuye::ditu_dis() {
     t->text = d->shuaxin_time != -1 && dd > 0 ? name + " [刷新倒计时:" + std::to_string(dd) + "]" : name;
 
   const size_t n = std::min(d->ditu_xj.size(), list_button_ditu.size());
-  if (ditu_weizhi_ditu != data.ditu_in || ditu_weizhi.size() != d->ditu_xj.size()) {
-    ditu_weizhi_ditu = data.ditu_in;
-    ditu_weizhi.clear();
+  if (ditu_zt.ditu_weizhi_ditu != data.ditu_in || ditu_zt.ditu_weizhi.size() != d->ditu_xj.size()) {
+    ditu_zt.ditu_weizhi_ditu = data.ditu_in;
+    ditu_zt.ditu_weizhi.clear();
     const size_t first = n < kLujing.size() ? kLujing.size() - n : 0;
-    for (size_t i = 0; i < d->ditu_xj.size(); ++i) ditu_weizhi.push_back(static_cast<int32_t>(first + i));
+    for (size_t i = 0; i < d->ditu_xj.size(); ++i) ditu_zt.ditu_weizhi.push_back(static_cast<int32_t>(first + i));
   }
   for (size_t i = 0; i < n; ++i) {
     const ::ditu_xj& x = d->ditu_xj[i];
@@ -72,7 +72,7 @@ void zhuye::ditu_dis() {
     if (lv::Control* pan = b->image_child(1)) pan->color = bat ? kPanZhandou : kPan;
     if (lv::Control* zi = b->text_child(0)) zi->color = bat ? kZiZhandou : kZi;
     // Beyond twelve nodes (only a hand-edited save has them) the trail is walked again, offset.
-    const size_t k = static_cast<size_t>(ditu_weizhi[i]);
+    const size_t k = static_cast<size_t>(ditu_zt.ditu_weizhi[i]);
     b->pos = kLujing[k % kLujing.size()];
     b->pos.x += static_cast<float>(k / kLujing.size()) * 60;
     b->scale = bat ? lv::Vec3{1.25f, 1.25f, 1} : lv::Vec3{1, 1, 1};

@@ -561,8 +561,8 @@ void Player::altar() {
       // Singletons go first: a heroine with no copy of her own stars feeds no same-heroine slot.
       int32_t t = threes - kKeepThrees, f = fours - kKeepFours;
       std::map<int32_t, int32_t> left = per;
-      for (size_t i = 0; i < z_.juese_jt.size(); ++i) {
-        const juese& j = z_.juese_jt[i];
+      for (size_t i = 0; i < z_.jitan_zt.juese_jt.size(); ++i) {
+        const juese& j = z_.jitan_zt.juese_jt[i];
         if (j.xingxing > 4) break;
         const int32_t key = j.jid * 16 + j.xingxing;
         bool take = false;

@@ -96,7 +96,7 @@ void BackupFiveHundred(benchmark::State& state) {
   int64_t n = 0;
   std::string why;
   for (auto _ : state) {
-    g.z->beifen_miao = beifen::kEveryCountedSeconds - 1;
+    g.z->beifen_zt.beifen_miao = beifen::kEveryCountedSeconds - 1;
     auto t0 = Clock::now();
     g.z->beifen_jishi();
     game += ms_since(t0);

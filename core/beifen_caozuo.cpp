@@ -28,9 +28,9 @@ std::optional<CundangBao> read_slot(int k) {
 }  // namespace
 
 beifen::Caoji& zhuye::beifen_ji() {
-  if (!beifen_caoji) beifen_caoji = std::make_shared<beifen::Caoji>();
-  if (lv::FileStore* fs = JsonSaveLoadModule::store()) beifen::kan(*beifen_caoji, *fs);
-  return *beifen_caoji;
+  if (!beifen_zt.beifen_caoji) beifen_zt.beifen_caoji = std::make_shared<beifen::Caoji>();
+  if (lv::FileStore* fs = JsonSaveLoadModule::store()) beifen::kan(*beifen_zt.beifen_caoji, *fs);
+  return *beifen_zt.beifen_caoji;
 }
 
 CundangBao zhuye::beifen_kuaizhao() const {
@@ -60,24 +60,24 @@ bool zhuye::beifen_baocun(std::string* why) {
 
 void zhuye::beifen_jishi() {
   // A slot the writer had to skip is told once.
-  if (beifen_caoji) {
+  if (beifen_zt.beifen_caoji) {
     std::string notice;
     {
-      std::lock_guard<std::mutex> lock(beifen_caoji->mu);
-      if (!beifen_caoji->told && !beifen_caoji->notice.empty()) {
-        notice = std::move(beifen_caoji->notice);
-        beifen_caoji->told = true;
+      std::lock_guard<std::mutex> lock(beifen_zt.beifen_caoji->mu);
+      if (!beifen_zt.beifen_caoji->told && !beifen_zt.beifen_caoji->notice.empty()) {
+        notice = std::move(beifen_zt.beifen_caoji->notice);
+        beifen_zt.beifen_caoji->told = true;
       }
     }
     if (!notice.empty()) text_dis_f(notice);
   }
-  if (++beifen_miao < beifen::kEveryCountedSeconds) return;
-  beifen_miao = 0;
+  if (++beifen_zt.beifen_miao < beifen::kEveryCountedSeconds) return;
+  beifen_zt.beifen_miao = 0;
   lv::FileStore* fs = JsonSaveLoadModule::store();
   if (!fs || !juese_data) return;
   // The game thread only copies the records; the bundle is made and written on the writer's thread.
   beifen_ji();
-  fs->on_writer([set = beifen_caoji, fs, b = beifen_kuaizhao()]() mutable {
+  fs->on_writer([set = beifen_zt.beifen_caoji, fs, b = beifen_kuaizhao()]() mutable {
     std::string err;
     if (!beifen::xie(*set, *fs, std::move(b), err)) lv::log::error("cannot write a backup: " + err);
   });
@@ -92,12 +92,12 @@ void zhuye::beifen_dis() {
       if (set.cao[k].zhuang == beifen::Cao::Zhuang::Hao) rows.push_back({k, set.cao[k]});
   }
   std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.second.seq > y.second.seq; });
-  beifen_hang.clear();
+  beifen_zt.beifen_hang.clear();
   for (int k = 0; k < beifen::kSlots; ++k) {
     const bool on = k < static_cast<int>(rows.size());
     panel_image_dis(image(slot::img::backup_row(k)), on);
     if (!on) continue;
-    beifen_hang.push_back(rows[k].first);
+    beifen_zt.beifen_hang.push_back(rows[k].first);
     set_text(image(slot::img::backup_row(k)), 0,
              "世界时间:" + beifen::world_time_text(rows[k].second.shijian) + "\n" + rows[k].second.saved_at);
   }
@@ -107,20 +107,20 @@ void zhuye::beifen_dis() {
 }
 
 void zhuye::beifen_xuanze(int32_t k) {
-  if (k < 0 || k >= static_cast<int32_t>(beifen_hang.size())) return;
-  beifen_daiding = read_slot(beifen_hang[k]);
-  if (!beifen_daiding) {
+  if (k < 0 || k >= static_cast<int32_t>(beifen_zt.beifen_hang.size())) return;
+  beifen_zt.beifen_daiding = read_slot(beifen_zt.beifen_hang[k]);
+  if (!beifen_zt.beifen_daiding) {
     text_dis_f("这份备份已损坏,无法恢复");
     {
       std::lock_guard<std::mutex> lock(beifen_ji().mu);
-      beifen_caoji->cao[beifen_hang[k]] = beifen::Cao{};
-      beifen_caoji->cao[beifen_hang[k]].zhuang = beifen::Cao::Zhuang::Huai;
+      beifen_zt.beifen_caoji->cao[beifen_zt.beifen_hang[k]] = beifen::Cao{};
+      beifen_zt.beifen_caoji->cao[beifen_zt.beifen_hang[k]].zhuang = beifen::Cao::Zhuang::Huai;
     }
     beifen_dis();
     return;
   }
   set_text(text(slot::txt::backup_confirm_message), 0,
-           "恢复到世界时间" + beifen::world_time_text(beifen_daiding->tima_data.time) +
+           "恢复到世界时间" + beifen::world_time_text(beifen_zt.beifen_daiding->tima_data.time) +
                "的备份?\n当前进度会被替换。");
   panel_dis(button(slot::but::backup_confirm_panel), 1);
 }
@@ -154,14 +154,14 @@ void zhuye::daoru_cundang() {
     std::string why;
     // A file past the bundle's byte cap is refused from its size, before it is read.
     std::optional<std::string> text_in = fs->read(beifen::kExportFile, &why, beifen::kMaxBundleBytes);
-    beifen_daiding = text_in ? beifen::read_bundle(*text_in, table_sizes(), why) : std::nullopt;
-    if (!beifen_daiding) {
+    beifen_zt.beifen_daiding = text_in ? beifen::read_bundle(*text_in, table_sizes(), why) : std::nullopt;
+    if (!beifen_zt.beifen_daiding) {
       lv::log::warn("import of " + fs->path(beifen::kExportFile) + " refused: " + why);
       text_dis_f("导入的存档已损坏,没有改变任何进度");
       return;
     }
     set_text(text(slot::txt::backup_confirm_message), 0,
-             "导入世界时间" + beifen::world_time_text(beifen_daiding->tima_data.time) + "的存档?\n" +
+             "导入世界时间" + beifen::world_time_text(beifen_zt.beifen_daiding->tima_data.time) + "的存档?\n" +
                  fs->path(beifen::kExportFile) + "\n当前进度会被替换。");
     panel_dis(button(slot::but::backup_confirm_panel), 1);
   };
@@ -173,7 +173,7 @@ void zhuye::daoru_cundang() {
 
 void zhuye::beifen_queren() {
   panel_dis(button(slot::but::backup_confirm_panel), 0);
-  if (!beifen_daiding) return;
+  if (!beifen_zt.beifen_daiding) return;
   if (dangqian_zhandou().bating) {
     text_dis_f("战斗中无法恢复存档");
     return;
@@ -184,8 +184,8 @@ void zhuye::beifen_queren() {
     text_dis_f("无法先备份当前进度,存档没有恢复。请检查存储空间后重试");
     return;
   }
-  CundangBao b = std::move(*beifen_daiding);
-  beifen_daiding.reset();
+  CundangBao b = std::move(*beifen_zt.beifen_daiding);
+  beifen_zt.beifen_daiding.reset();
   JsonSaveLoadModule::Dongzuo action;  // the seven files of the restored game, whole
   data = b.data;
   wp_data = b.wp_data;

@@ -52,8 +52,8 @@ void zhuye::FixedUpdate() {
     jiesuan(result);
   }
 
-  if (globe::time_js != -1 && ++int_50 >= kTicksPerCountedSecond) {
-    int_50 = 0;
+  if (globe::time_js != -1 && ++shizhong_zt.int_50 >= kTicksPerCountedSecond) {
+    shizhong_zt.int_50 = 0;
     if (tima_data.time < INT32_MAX) ++tima_data.time;
     time_dis();
     JsonSaveLoadModule::SaveLater(tima_data, kClockWriteEvery);
@@ -102,14 +102,14 @@ void zhuye::ditu_daojishi() {
 void zhuye::nongtian_bu() {
   const auto& plots = nongtian_sz.nongtian_sz;
   if (plots.empty()) return;
-  ++nt_int_10;
-  if (auto* bar = image(slot::img::farm_progress)) bar->scale = {static_cast<float>(nt_int_10) / kHarvestEvery, 1, 1};
-  if (nt_int_10 >= kHarvestEvery) shouhuo();
+  ++shizhong_zt.nt_int_10;
+  if (auto* bar = image(slot::img::farm_progress)) bar->scale = {static_cast<float>(shizhong_zt.nt_int_10) / kHarvestEvery, 1, 1};
+  if (shizhong_zt.nt_int_10 >= kHarvestEvery) shouhuo();
   JsonSaveLoadModule::SaveData(wp_data);
 }
 
 void zhuye::shouhuo() {
-  nt_int_10 = 0;
+  shizhong_zt.nt_int_10 = 0;
   int64_t gold = 0, exp = 0;
   const auto& plots = nongtian_sz.nongtian_sz;
   for (size_t b = 0; b < plots.size(); ++b) {

@@ -41,7 +41,7 @@ bool zhuye::chengjiu_heibai(int32_t i) {
 
 void zhuye::chengjiu_dis() {
   for (lv::Control* r : list_button_chengjiu_sz) panel_dis(r, 0);
-  chengjiu_liang.assign(list_button_chengjiu_sz.size(), false);
+  chengjiu_zt.chengjiu_liang.assign(list_button_chengjiu_sz.size(), false);
   const size_t n = std::min({globe::list_chengjiu.size(), list_button_chengjiu_sz.size(), nongtian_sz.chengjiu_sz.size()});
   for (size_t i = 0; i < n; ++i) {
     const chengjiu& c = globe::list_chengjiu[i];
@@ -61,8 +61,8 @@ void zhuye::chengjiu_dis() {
     set_text(r, 3, std::to_string(c.gain_sz));
     set_text(r, 4, std::to_string(c.gain_sz));
     panel_dis(r, 1);
-    chengjiu_liang[i] = chengjiu_heibai(k);
-    heibai(r->button_child(1), chengjiu_liang[i] ? 1 : 0);
+    chengjiu_zt.chengjiu_liang[i] = chengjiu_heibai(k);
+    heibai(r->button_child(1), chengjiu_zt.chengjiu_liang[i] ? 1 : 0);
     set_text(r, 5, std::to_string(chengjiu_jindu(k)) + "/" + t);
   }
   liebiao_gundong(container(slot::box::achievements), false);
@@ -70,7 +70,7 @@ void zhuye::chengjiu_dis() {
 
 void zhuye::chengjiu_click(int32_t i) {
   // A row takes a claim only when it was drawn claimable.
-  if (i < 0 || i >= static_cast<int32_t>(chengjiu_liang.size()) || !chengjiu_liang[i]) return;
+  if (i < 0 || i >= static_cast<int32_t>(chengjiu_zt.chengjiu_liang.size()) || !chengjiu_zt.chengjiu_liang[i]) return;
   const chengjiu& c = globe::list_chengjiu[i];
   int32_t& next = nongtian_sz.chengjiu_sz[i];
   // Every reached tier at once: tiers up to progress / step are reached, from `next` on.

@@ -74,7 +74,7 @@ void zhuye::nongtian_zongji() {
 }
 
 void zhuye::chuangjian_nt(int32_t sz) {
-  chuangjian_int = sz;
+  nongtian_zt.chuangjian_int = sz;
   const std::string k = sz == 0 ? "金币" : "经验";
   lv::Control* d = button(slot::but::farm_create_dialog);
   set_text(d, 0, "创建" + k + "农田");
@@ -92,7 +92,7 @@ void zhuye::chuangjian_send() {
     return;
   }
   wupin_jian(wupin_id::building_stone, 1);
-  nongtian_sz.nongtian_sz.push_back({.level = 1, .style = chuangjian_int == 1 ? 1 : 0});
+  nongtian_sz.nongtian_sz.push_back({.level = 1, .style = nongtian_zt.chuangjian_int == 1 ? 1 : 0});
   panel_dis(button(slot::but::farm_create_dialog), 0);
   tian_dis();
   JsonSaveLoadModule::SaveData(wp_data);

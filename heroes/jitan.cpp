@@ -26,31 +26,31 @@ bool xuanzhong(int32_t id) {
 }  // namespace
 
 void zhuye::jitan_dis() {
-  juese_jt.clear();
+  jitan_zt.juese_jt.clear();
   if (juese_data)
     for (const juese& j : juese_data->juese_sz)
-      if (!shangzhen(*juese_data, j.id)) juese_jt.push_back(j);
-  std::stable_sort(juese_jt.begin(), juese_jt.end(),
+      if (!shangzhen(*juese_data, j.id)) jitan_zt.juese_jt.push_back(j);
+  std::stable_sort(jitan_zt.juese_jt.begin(), jitan_zt.juese_jt.end(),
                    [](const juese& a, const juese& b) { return a.xingxing < b.xingxing; });
 
   // Sorted by stars, so those that may be offered come first.
-  const auto offered = std::find_if(juese_jt.begin(), juese_jt.end(),
-                                    [](const juese& j) { return j.xingxing > kJitanXingDing; }) - juese_jt.begin();
+  const auto offered = std::find_if(jitan_zt.juese_jt.begin(), jitan_zt.juese_jt.end(),
+                                    [](const juese& j) { return j.xingxing > kJitanXingDing; }) - jitan_zt.juese_jt.begin();
   liebiao_tian(slot::box::altar_cards, static_cast<size_t>(offered));
   panel_text_dis(text(slot::txt::altar_empty), offered == 0 ? 1 : 0);
   liebiao_gundong(container(slot::box::altar_cards), false);  // a sacrifice may have shortened it
 }
 
 void zhuye::jitan_tian(lv::Control& card, size_t i) {
-  if (i >= juese_jt.size()) return;
-  tian_kapian(&card, juese_jt[i], 2, "Lv.");
-  panel_image_dis(card.image_child(5), xuanzhong(juese_jt[i].id) ? 1 : 0);
+  if (i >= jitan_zt.juese_jt.size()) return;
+  tian_kapian(&card, jitan_zt.juese_jt[i], 2, "Lv.");
+  panel_image_dis(card.image_child(5), xuanzhong(jitan_zt.juese_jt[i].id) ? 1 : 0);
 }
 
 void zhuye::jitan_click(int32_t sz) {
-  if (sz < 0 || sz >= static_cast<int32_t>(juese_jt.size())) return;
+  if (sz < 0 || sz >= static_cast<int32_t>(jitan_zt.juese_jt.size())) return;
   auto& sel = globe::jitan_xz_sz;
-  const int32_t id = juese_jt[sz].id;
+  const int32_t id = jitan_zt.juese_jt[sz].id;
   if (auto it = std::find(sel.begin(), sel.end(), id); it != sel.end())
     sel.erase(it);
   else
@@ -59,12 +59,12 @@ void zhuye::jitan_click(int32_t sz) {
 }
 
 void zhuye::jitan_xz() {
-  if (juese_jt.empty()) return;
-  const int32_t x0 = juese_jt.front().xingxing;
+  if (jitan_zt.juese_jt.empty()) return;
+  const int32_t x0 = jitan_zt.juese_jt.front().xingxing;
   auto& sel = globe::jitan_xz_sz;
   sel.clear();
-  for (size_t j = 0; j < std::min(juese_jt.size(), kPiliang); ++j)
-    if (juese_jt[j].xingxing == x0 && x0 <= kJitanXingDing) sel.push_back(juese_jt[j].id);
+  for (size_t j = 0; j < std::min(jitan_zt.juese_jt.size(), kPiliang); ++j)
+    if (jitan_zt.juese_jt[j].xingxing == x0 && x0 <= kJitanXingDing) sel.push_back(jitan_zt.juese_jt[j].id);
   jitan_dis();
 }
 

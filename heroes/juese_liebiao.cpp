@@ -43,9 +43,9 @@ bool yiyang(const std::vector<juese>& a, const std::vector<juese>& b) {
 // they show (`same`: the caller knows it does not): an opening with nothing changed costs what is
 // in sight, not the roster.
 void tian_yongyou(zhuye& z, int32_t moshi, const std::vector<juese>& sz, bool same = false) {
-  if (!same && (moshi != z.juese_lie_moshi || !yiyang(sz, z.juese_lie_sz))) {
-    z.juese_lie_moshi = moshi;
-    z.juese_lie_sz = sz;
+  if (!same && (moshi != z.juese_lie_zt.juese_lie_moshi || !yiyang(sz, z.juese_lie_zt.juese_lie_sz))) {
+    z.juese_lie_zt.juese_lie_moshi = moshi;
+    z.juese_lie_zt.juese_lie_sz = sz;
     z.juese_id_sz.clear();
     for (const juese& j : sz) z.juese_id_sz.push_back(j.id);
     z.liebiao_tian(slot::box::hero_cards, sz.size());
@@ -83,7 +83,7 @@ void zhuye::juese_dis() {
   // The roster as the list last showed it is in order already; anything changed since (a level,
   // a star, a new or a lost hero, another screen's order) sorts it again.
   auto& sz = juese_data->juese_sz;
-  const bool same = juese_lie_moshi == 0 && yiyang(sz, juese_lie_sz);
+  const bool same = juese_lie_zt.juese_lie_moshi == 0 && yiyang(sz, juese_lie_zt.juese_lie_sz);
   if (!same) lv::stable_sort(sz, fanxiang);
   tian_yongyou(*this, 0, sz, same);
   if (auto* t = text(slot::txt::hero_count)) t->text = "数量: " + std::to_string(juese_data->juese_sz.size()) + "/500";
@@ -111,8 +111,8 @@ void zhuye::juese_tujian() {
   juese_chakan_int = 1;
   // Always bound afresh: the owned marks follow a heroine just bought here.
   {
-    juese_lie_moshi = kTujian;
-    juese_lie_sz.clear();
+    juese_lie_zt.juese_lie_moshi = kTujian;
+    juese_lie_zt.juese_lie_sz.clear();
     liebiao_tian(slot::box::hero_cards, globe::juese_gouzao_sz.size());
   }
   jiaozheng(*this);
@@ -121,7 +121,7 @@ void zhuye::juese_tujian() {
 }
 
 void zhuye::juese_lie_tian(lv::Control& card, size_t i) {
-  if (juese_lie_moshi == kTujian) {
+  if (juese_lie_zt.juese_lie_moshi == kTujian) {
     const auto& cat = globe::juese_gouzao_sz;
     if (i >= cat.size()) return;
     set_picture(&card, 1, "juese/" + std::to_string(i));
@@ -129,8 +129,8 @@ void zhuye::juese_lie_tian(lv::Control& card, size_t i) {
     set_text(&card, 1, xingxing_color[4]);
     set_picture(&card, 3, "zy" + std::to_string(cat[i].zhiye));
     yongyou_dis(*this, card, yongyou(*this, i));
-  } else if (i < juese_lie_sz.size()) {
-    tian_kapian(&card, juese_lie_sz[i], 3, "Lv ");
+  } else if (i < juese_lie_zt.juese_lie_sz.size()) {
+    tian_kapian(&card, juese_lie_zt.juese_lie_sz[i], 3, "Lv ");
     yongyou_dis(*this, card, false);
   }
 }

@@ -46,7 +46,7 @@ void zhuye::mingwen_dis() {
 
 void zhuye::mingwen_click(int32_t sz) {
   if (sz < 0 || sz >= kMingwen) return;
-  mingwen_int = sz;
+  mingwen_zt.mingwen_int = sz;
   const int32_t L = dengji(nongtian_sz, sz);
   const int32_t wid = wupin_id::inscription(sz);
   const wupin_gouzao* w = wupin_of(wid);
@@ -69,7 +69,7 @@ void zhuye::mingwen_click(int32_t sz) {
 }
 
 void zhuye::mingwen_send() {
-  const int32_t i = std::clamp(mingwen_int, 0, kMingwen - 1);
+  const int32_t i = std::clamp(mingwen_zt.mingwen_int, 0, kMingwen - 1);
   const int32_t L = dengji(nongtian_sz, i);
   if (L >= kMingwenDing) {
     text_dis_f("此铭文已满级");

@@ -69,7 +69,7 @@ void zhuye::shengxing_xuanze(int32_t sz) {
   const juese* h = xuanzhong_juese();
   if (!h || sz < 0 || sz > 2 || h->xingxing >= shengxing::kDingxing) return;
   const juese H = *h;
-  xuanze_button_int = sz;
+  shengxing_zt.xuanze_button_int = sz;
   xuanding_lie(*this, sz).clear();
   p_juese_sz.clear();
   for (const juese& s : juese_data->juese_sz)
@@ -87,7 +87,7 @@ void zhuye::shengxing_xuanze(int32_t sz) {
 void zhuye::shengxing_click(int32_t sz) {
   const juese* h = xuanzhong_juese();
   if (!h || sz < 0 || static_cast<size_t>(sz) >= p_juese_sz.size()) return;
-  const int s = std::clamp(xuanze_button_int, 0, 2);
+  const int s = std::clamp(shengxing_zt.xuanze_button_int, 0, 2);
   auto& L = xuanding_lie(*this, s);
   const int32_t id = p_juese_sz[sz].id;
   auto at = std::find(L.begin(), L.end(), id);
@@ -103,7 +103,7 @@ void zhuye::shengxing_click(int32_t sz) {
 void zhuye::shengxing_tian(lv::Control& card, size_t i) {
   if (i >= p_juese_sz.size()) return;
   tian_kapian(&card, p_juese_sz[i], 2, "Lv ");
-  const auto& L = xuanding_lie(*this, std::clamp(xuanze_button_int, 0, 2));
+  const auto& L = xuanding_lie(*this, std::clamp(shengxing_zt.xuanze_button_int, 0, 2));
   panel_image_dis(card.image_child(5), std::find(L.begin(), L.end(), p_juese_sz[i].id) != L.end() ? 1 : 0);
 }
 

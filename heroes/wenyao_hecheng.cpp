@@ -54,7 +54,7 @@ void zhuye::wenyaohecheng_dis() {
     panel_image_dis(s->image_child(2), 0);
   }
   heibai(button(slot::but::merge_confirm), 0);
-  isz_int = 0;
+  wenyao_zt.isz_int = 0;
 }
 
 void zhuye::yijiantianjia() {
@@ -65,20 +65,20 @@ void zhuye::yijiantianjia() {
     if (loose_of(zhuangbei_data, q) >= kHechengShu) found = q;
   int32_t pictures = 0;
   if (found >= 0) {
-    isz_int = kHechengShu;
-    iii_int = found;
+    wenyao_zt.isz_int = kHechengShu;
+    wenyao_zt.iii_int = found;
     heibai(button(slot::but::merge_confirm), 1);
     pictures = kHechengShu;
   } else {
     heibai(button(slot::but::merge_confirm), 0);
-    iii_int = 0;
-    isz_int = std::min(loose_of(zhuangbei_data, 0), kHechengShu - 1);
-    pictures = isz_int;
+    wenyao_zt.iii_int = 0;
+    wenyao_zt.isz_int = std::min(loose_of(zhuangbei_data, 0), kHechengShu - 1);
+    pictures = wenyao_zt.isz_int;
   }
   for (int32_t k = 0; k < pictures; ++k) {
     lv::Control* s = button(slot::but::merge_slot(k));
     if (!s) continue;
-    set_picture(s, 2, "wenyao" + std::to_string(iii_int));
+    set_picture(s, 2, "wenyao" + std::to_string(wenyao_zt.iii_int));
     panel_image_dis(s->image_child(2), 1);
     panel_image_dis(s->image_child(3), 0);
   }
@@ -90,19 +90,19 @@ void zhuye::hecheng_wenyao() {
     return;
   }
   // The inputs are counted again: a socketing since the one-tap add may have taken one away.
-  if (isz_int < kHechengShu || iii_int < 0 || iii_int >= wenyao::kTopQuality ||
-      loose_of(zhuangbei_data, iii_int) < kHechengShu) {
+  if (wenyao_zt.isz_int < kHechengShu || wenyao_zt.iii_int < 0 || wenyao_zt.iii_int >= wenyao::kTopQuality ||
+      loose_of(zhuangbei_data, wenyao_zt.iii_int) < kHechengShu) {
     text_dis_f("文耀不够啊!");
     return;
   }
   auto& zb = zhuangbei_data.zb_sz;
   int32_t taken = 0;
   std::erase_if(zb, [&](const zhuangbei& e) {
-    if (taken == kHechengShu || e.shiyong != -1 || e.pinzhi != iii_int) return false;
+    if (taken == kHechengShu || e.shiyong != -1 || e.pinzhi != wenyao_zt.iii_int) return false;
     ++taken;
     return true;
   });
-  const int32_t p = iii_int + 1;
+  const int32_t p = wenyao_zt.iii_int + 1;
   zb.push_back({.style = 0, .pinzhi = p, .shiyong = -1, .jinneng = wenyao::chou_jineng(p, host.rng())});
   panel_dis(button(slot::but::emblem_panel), 0);
   text_dis_f("合成成功");

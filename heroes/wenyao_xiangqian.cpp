@@ -31,7 +31,7 @@ void zhuye::get_xiangqian(int32_t wz) {
     return;
   }
   panel_dis(button(slot::but::socket_chooser_panel), 1);
-  wenyao_int = wz;
+  wenyao_zt.wenyao_int = wz;
 
   const auto& zb = zhuangbei_data.zb_sz;
   const int32_t in = ret_wenyao_tf(wenyao::socket_code(h->id, wz));
@@ -66,7 +66,7 @@ void zhuye::wenyao_xz_tian(lv::Control& c, size_t j) {
   set_picture(&c, 3, "wenyao" + std::to_string(e.pinzhi));
   set_text(&c, 0, wenyao::jichu_line(e.pinzhi));
   set_text(&c, 1, wenyao::jineng_names(e.jinneng));
-  set_text(&c, 2, ret_wenyao_tf(wenyao::socket_code(h->id, wenyao_int)) < 0 ? "穿戴" : "替换");
+  set_text(&c, 2, ret_wenyao_tf(wenyao::socket_code(h->id, wenyao_zt.wenyao_int)) < 0 ? "穿戴" : "替换");
   std::string owner;
   if (e.shiyong >= 0) {
     const int32_t k = ret_juese_sz(wenyao::owner_of(e.shiyong));
@@ -87,7 +87,7 @@ void zhuye::wenyao_xiangqian(int32_t sz) {
   if (!h || sz < 0 || sz >= static_cast<int32_t>(wenyao_xz_sz.size())) return;
   const int32_t at = wenyao_xz_sz[sz];
   if (at < 0 || at >= static_cast<int32_t>(zb.size())) return;
-  const int32_t code = wenyao::socket_code(h->id, wenyao_int);
+  const int32_t code = wenyao::socket_code(h->id, wenyao_zt.wenyao_int);
   const int32_t before = ret_wenyao_tf(code);
   zb[at].shiyong = code;  // whichever socket held it before is empty now
   // Choosing the emblem already in the socket takes it out.
@@ -100,7 +100,7 @@ void zhuye::wenyao_xiangqian(int32_t sz) {
 void zhuye::xiezai_wenyao() {
   const juese* h = xuanzhong_juese();
   if (!h) return;
-  const int32_t in = ret_wenyao_tf(wenyao::socket_code(h->id, wenyao_int));
+  const int32_t in = ret_wenyao_tf(wenyao::socket_code(h->id, wenyao_zt.wenyao_int));
   if (in >= 0) zhuangbei_data.zb_sz[in].shiyong = -1;
   panel_dis(button(slot::but::socket_chooser_panel), 0);
   juexing_shuaxin();

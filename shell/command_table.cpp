@@ -236,7 +236,7 @@ const Command kCommands[] = {
     {.b = but::backup_restore(4), .run = [](zhuye& z) { z.beifen_xuanze(4); }, .open = kResetPanel},
     {.b = but::backup_confirm_panel, .run = [](zhuye& z) {
        hide<but::backup_confirm_panel>(z);
-       z.beifen_daiding.reset();
+       z.beifen_zt.beifen_daiding.reset();
      }, .open = kBackupConfirm},
     {.b = but::backup_confirm, .run = [](zhuye& z) { z.beifen_queren(); }, .open = kBackupConfirm},
     {.b = but::save_export, .run = [](zhuye& z) { z.daochu_cundang(); }, .open = kResetPanel},

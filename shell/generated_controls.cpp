@@ -187,7 +187,7 @@ void zhuye::chushihua_kongjian() {
   lists["list_image_chengzhen_sz"] = &list_image_chengzhen_sz;
   lists["texts_list"] = &texts_list;
   for (const Recycled& r : kRecycled) make(*this, r);
-  juese_lie_moshi = -1;  // the hero tab's list shows nothing yet
+  juese_lie_zt.juese_lie_moshi = -1;  // the hero tab's list shows nothing yet
 }
 
 lv::RecyclingList* zhuye::liebiao(slot::Container box) const {

@@ -31,36 +31,37 @@ class zhuye {
 
   lv::Host& host;
 
-  // ---- Fields (declaration order of the controller) -------------------------------------
+  // ---- Fields several features share; a feature's own state is in its section below ------
   std::shared_ptr<services::AdLoader> adNative;       // created on first use
   std::shared_ptr<services::RewardVideoAd> rewardAd;  // the loaded ad; guarded by fuwu_bd's lock
   static std::thread::id mainThreadId;
 
-  std::vector<lv::Control*> arry_but, arry_image, arry_text, funqin_sz;
+  std::vector<lv::Control*> arry_but, arry_image, arry_text, funqin_sz;  // the scene's slots; reach them by name
 
-  std::vector<lv::Control*> list_button_ditu;
-  std::vector<lv::Control*> list_button_wupin;
-  std::vector<lv::Control*> list_button_candan;
-  std::vector<lv::Control*> list_button_juese;
-  std::vector<lv::Control*> list_button_zhoahuan;
-  std::vector<lv::Control*> list_button_shangdian;
-  std::vector<lv::Control*> list_button_juese_xz;
-  std::vector<lv::Control*> list_button_juese_jt;
-  std::vector<lv::Control*> list_button_shengxing_xz;
-  std::vector<lv::Control*> list_button_nongtian_caidan;
-  std::vector<lv::Control*> list_button_nongtian_sz;
-  std::vector<lv::Control*> list_button_chengjiu_sz;
-  std::vector<lv::Control*> list_image_wenyao_sz;
-  std::vector<lv::Control*> list_image_chengzhen_sz;
-  std::vector<std::string> list_xinxi_sz;
-  std::vector<lv::Control*> texts_list;
-  std::vector<juese> p_juese_sz;
-  std::vector<int32_t> juese_id_sz;
-  std::vector<int32_t> shengxing1, shengxing2, shengxing3;
-  int32_t juese_int = 0;
-  int32_t chakan_int = 0;
-  int32_t beibao_int = 0;
+  std::vector<lv::Control*> list_button_ditu;             // map node buttons
+  std::vector<lv::Control*> list_button_wupin;            // bag cards
+  std::vector<lv::Control*> list_button_candan;           // the five tab panels
+  std::vector<lv::Control*> list_button_juese;            // hero tab cards
+  std::vector<lv::Control*> list_button_zhoahuan;         // summon result cards
+  std::vector<lv::Control*> list_button_shangdian;        // shop offers
+  std::vector<lv::Control*> list_button_juese_xz;         // lineup chooser cards
+  std::vector<lv::Control*> list_button_juese_jt;         // altar cards
+  std::vector<lv::Control*> list_button_shengxing_xz;     // star-up chooser cards
+  std::vector<lv::Control*> list_button_nongtian_caidan;  // the town tab's four menu buttons
+  std::vector<lv::Control*> list_button_nongtian_sz;      // farm plot rows
+  std::vector<lv::Control*> list_button_chengjiu_sz;      // achievement rows
+  std::vector<lv::Control*> list_image_wenyao_sz;         // emblem chooser cards
+  std::vector<lv::Control*> list_image_chengzhen_sz;      // the town tab's four pages
+  std::vector<std::string> list_xinxi_sz;                 // message feed lines, oldest first
+  std::vector<lv::Control*> texts_list;                   // pool of pop-up notices
+  std::vector<juese> p_juese_sz;  // scratch heroes: the class filter's result, the star-up candidates
+  std::vector<int32_t> juese_id_sz;  // ids of the heroes on the hero cards, in card order
+  std::vector<int32_t> shengxing1, shengxing2, shengxing3;  // heroes chosen for the three star-up slots
+  int32_t juese_int = 0;   // the selected hero, as an index into juese_data.juese_sz
+  int32_t chakan_int = 0;  // class filter of the owned-hero list: 0 all, k class k - 1
+  int32_t beibao_int = 0;  // bag page: 1 while it shows emblems
 
+  // The seven save records as loaded.
   MyData data;
   wupin_data wp_data;
   nongtian_data nongtian_sz;
@@ -69,21 +70,14 @@ class zhuye {
   ::zhuangbei_data zhuangbei_data;
   ::shangdian_data shangdian_data;
 
-  int32_t candan_int = 2;
-  int32_t ditu_xq_int = 0;
-  int32_t int_50 = 0, nt_int_10 = 0;
-  int32_t chuangjian_int = 0;
-  int32_t isz_int = 0, iii_int = 0;
-  int32_t wp_zb_int = 0;
-  int32_t wenyao_int = 0;
-  int32_t tijian_int = 0;
-  int32_t saodang_time = 0;
-  int32_t juese_chakan_int = 0;
-  int32_t xuanze_button_int = 0;
-  int32_t mingwen_int = 0;
-  std::vector<juese> juese_jt;
-  bool shiming = false;
-  static bool callbackOnMainThread;
+  int32_t candan_int = 2;         // the bottom tab shown; 2 is the map
+  int32_t ditu_xq_int = 0;        // map node tapped last
+  int32_t wp_zb_int = 0;          // the bag entry selected
+  int32_t tijian_int = 0;         // hero card tapped last; in the gallery, the catalogue id shown
+  int32_t saodang_time = 0;       // world time of the last sweep
+  int32_t juese_chakan_int = 0;   // hero tab: 0 owned heroes, 1 the gallery
+  bool shiming = false;  // age verification runs
+  static bool callbackOnMainThread;  // how the ad service delivers its callbacks
 
   // ---- Shell: view helpers, red dots, feed, notices (shell/) -----------------------------
   // A view slot by its name in shell/slots.h, or null when the scene has none there. Every
@@ -168,6 +162,10 @@ class zhuye {
   void nongtian_bu();    // each counted second: the farm's progress bar and harvest
   void shouhuo();        // the farm harvest
   void chongkai();
+  struct {
+    int32_t int_50 = 0;     // ticks since the last counted second (fifty make one)
+    int32_t nt_int_10 = 0;  // counted seconds since the last farm harvest (ten make one)
+  } shizhong_zt;
   void reload_youxi();  // the game as the save files hold it, shown from the map tab
 
   // ---- Core: backups, export and import (core/beifen_caozuo.cpp) --------------------------
@@ -183,10 +181,12 @@ class zhuye {
   void daochu_cundang();
   void daoru_cundang();           // checks the export file whole, then asks
   void beifen_queren();           // the confirmation: replaces the game with the chosen save
-  int32_t beifen_miao = 0;
-  std::vector<int32_t> beifen_hang;  // list row -> backup slot
-  std::optional<CundangBao> beifen_daiding;  // the save the confirmation would restore
-  std::shared_ptr<beifen::Caoji> beifen_caoji;  // shared with the writer's thread
+  struct {
+    int32_t beifen_miao = 0;                      // counted seconds since the last backup
+    std::vector<int32_t> beifen_hang;             // reset panel list row -> backup slot
+    std::optional<CundangBao> beifen_daiding;     // the save the confirmation would restore
+    std::shared_ptr<beifen::Caoji> beifen_caoji;  // the slots as known; shared with the writer's thread
+  } beifen_zt;
 
   // ---- Shell: the top bar's resources (shell/top_bar.cpp) ---------------------------------
   void ziyuan_dis();  // crystals, gold and experience, through int_str; each tick, when they change
@@ -232,6 +232,9 @@ class zhuye {
   void nongtian_zongji();  // the farm's gold and experience per harvest on text 44
   void nongtian_tian(lv::Control& row, size_t i);  // the farm list's row for plot i
   void nongtian_jiancha();  // after loading: plot levels from a damaged save back into range
+  struct {
+    int32_t chuangjian_int = 0;  // yield of the plot being built: 0 gold, 1 experience
+  } nongtian_zt;
 
   // ---- Economy: achievements (economy/chengjiu.cpp) --------------------------------------
   bool chengjiu_heibai(int32_t i);
@@ -239,7 +242,9 @@ class zhuye {
   void chengjiu_click(int32_t i);
   int64_t chengjiu_jindu(int32_t i);          // progress of achievement i
   int64_t chengjiu_mubiao(int32_t i) const;   // its next target: step times the next tier
-  std::vector<bool> chengjiu_liang;           // per row: drawn claimable at the last redraw
+  struct {
+    std::vector<bool> chengjiu_liang;  // per row: drawn claimable at the last redraw
+  } chengjiu_zt;
 
   // ---- Adventure: maps and map view (adventure/) -----------------------------------------
   // The initial fill of catalogue map i (start-up appends one per missing record).
@@ -255,9 +260,10 @@ class zhuye {
   // The current map; a ditu_in outside the list is brought back to 0. Null only with no maps.
   ditu* dangqian_ditu();
   void ditu_dis();
-  // The trail place of each node of the map last drawn, kept until it refills.
-  std::vector<int32_t> ditu_weizhi;
-  int32_t ditu_weizhi_ditu = -1;
+  struct {
+    std::vector<int32_t> ditu_weizhi;  // trail place of each node of the map last drawn, kept until it refills
+    int32_t ditu_weizhi_ditu = -1;     // the map those places belong to
+  } ditu_zt;
   void ditu_click(int32_t sz, int32_t dian);
 
   // ---- Adventure: hero stats (adventure/shuxing_jisuan.cpp) -----------------------------
@@ -313,10 +319,11 @@ class zhuye {
   const juese* shangzhen_juese(int32_t id) const;
   void juese_lie_dingbu();  // scrolls the hero tab's list back to its top
   void juese_lie_tian(lv::Control& card, size_t i);  // the hero tab's card for entry i
-  // What the hero tab's cards show: the heroes in order (the gallery: none) and how they were
-  // chosen (0 every owned hero, 1..5 one class, 6 the gallery, -1 nothing yet).
-  std::vector<juese> juese_lie_sz;
-  int32_t juese_lie_moshi = -1;
+  // What the hero tab's cards show, and how they were chosen.
+  struct {
+    std::vector<juese> juese_lie_sz;  // the heroes the cards show, in order (the gallery: none)
+    int32_t juese_lie_moshi = -1;     // 0 every owned hero, 1..5 one class, 6 the gallery, -1 nothing yet
+  } juese_lie_zt;
 
   // ---- Heroes: detail panel, levelling, star-up, summoning (heroes/) ---------------------
   void juese_click(int32_t sz);
@@ -339,6 +346,9 @@ class zhuye {
   void shengxing_click(int32_t sz);
   void shengxing_tian(lv::Control& card, size_t i);  // the star-up chooser's card for entry i
   void shengxing_start();
+  struct {
+    int32_t xuanze_button_int = 0;  // star-up slot whose chooser is open
+  } shengxing_zt;
   void zhaohuan();
   void DelayOperation(int32_t i, int32_t jid, int32_t xingxing);
   void zhaohuan_dis();
@@ -390,11 +400,19 @@ class zhuye {
   void wenyaohecheng_dis();
   void yijiantianjia();
   void hecheng_wenyao();
+  struct {
+    int32_t wenyao_int = 0;  // socket whose chooser is open
+    int32_t isz_int = 0;     // emblems laid in the merge slots, 0 to 5
+    int32_t iii_int = 0;     // quality of the emblems laid there
+  } wenyao_zt;
 
   // ---- Heroes: inscriptions (heroes/mingwen.cpp) ------------------------------------------
   void mingwen_dis();
   void mingwen_click(int32_t sz);
   void mingwen_send();
+  struct {
+    int32_t mingwen_int = 0;  // inscription kind shown in the detail panel
+  } mingwen_zt;
 
   // ---- Heroes: altar (heroes/jitan.cpp) ---------------------------------------------------
   void jitan_dis();
@@ -402,4 +420,7 @@ class zhuye {
   void jitan_tian(lv::Control& card, size_t i);  // the altar's card for entry i
   void jitan_xz();
   void jitan_cs();
+  struct {
+    std::vector<juese> juese_jt;  // the heroes the altar lists, in card order
+  } jitan_zt;
 };

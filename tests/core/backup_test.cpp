@@ -64,7 +64,7 @@ TEST(Backups, TheSetRotatesAndListsTheNewestFirst) {
     z.beifen_baocun();
   }
   z.beifen_dis();
-  ASSERT_EQ(z.beifen_hang.size(), 5u);
+  ASSERT_EQ(z.beifen_zt.beifen_hang.size(), 5u);
   const char* shown[] = {"0年4天10时", "0年4天9时", "0年4天8时", "0年4天7时", "0年4天6时"};
   for (int k = 0; k < 5; ++k)
     EXPECT_NE(z.image(slot::img::backup_row(k))->text_child(0)->text.find(shown[k]), std::string::npos) << k;
@@ -181,11 +181,11 @@ TEST(Bundles, AGameAtItsLimitsIsBackedUpAndReadBack) {
   ASSERT_TRUE(z.beifen_baocun(&why)) << why;
   z.daochu_cundang();
   z.beifen_dis();
-  ASSERT_EQ(z.beifen_hang.size(), 1u);
+  ASSERT_EQ(z.beifen_zt.beifen_hang.size(), 1u);
   z.beifen_xuanze(0);
-  EXPECT_TRUE(z.beifen_daiding.has_value());
+  EXPECT_TRUE(z.beifen_zt.beifen_daiding.has_value());
   z.daoru_cundang();
-  EXPECT_TRUE(z.beifen_daiding.has_value());
+  EXPECT_TRUE(z.beifen_zt.beifen_daiding.has_value());
 }
 
 // A record that its own file would refuse makes the whole import refused, and nothing changes.
@@ -209,7 +209,7 @@ TEST(Bundles, AnImportOfAnOverCapRecordChangesNothing) {
   g.write(beifen::kExportFile, whole);
   const std::string before = g.read("shangdian.json");
   z.daoru_cundang();
-  EXPECT_FALSE(z.beifen_daiding.has_value());
+  EXPECT_FALSE(z.beifen_zt.beifen_daiding.has_value());
   EXPECT_EQ(g.read("shangdian.json"), before);
 }
 
@@ -224,7 +224,7 @@ TEST(Bundles, ASlotThatCannotBeWrittenIsSkippedAndToldOnce) {
   z.beifen_jishi();
   EXPECT_TRUE(g.noticed("backup-0.json"));
   z.beifen_dis();
-  ASSERT_EQ(z.beifen_hang.size(), 4u) << "the other four rotate on";
+  ASSERT_EQ(z.beifen_zt.beifen_hang.size(), 4u) << "the other four rotate on";
   EXPECT_NE(z.image(slot::img::backup_row(0))->text_child(0)->text.find("0年4天9时"), std::string::npos);
 }
 
@@ -236,8 +236,8 @@ TEST(Bundles, ANewerVersionsBackupIsKeptAndNotOffered) {
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(z.beifen_baocun());
   EXPECT_EQ(g.read(beifen::slot_file(2)), newer);
   z.beifen_dis();
-  EXPECT_EQ(z.beifen_hang.size(), 4u);
-  for (int32_t s : z.beifen_hang) EXPECT_NE(s, 2);
+  EXPECT_EQ(z.beifen_zt.beifen_hang.size(), 4u);
+  for (int32_t s : z.beifen_zt.beifen_hang) EXPECT_NE(s, 2);
 }
 
 TEST(Bundles, AFailedSafetyCopyStopsTheResetAndTheRestore) {
@@ -251,9 +251,9 @@ TEST(Bundles, AFailedSafetyCopyStopsTheResetAndTheRestore) {
   EXPECT_TRUE(g.noticed("没有重置"));
   z.daochu_cundang();
   z.daoru_cundang();
-  ASSERT_TRUE(z.beifen_daiding.has_value());
+  ASSERT_TRUE(z.beifen_zt.beifen_daiding.has_value());
   z.beifen_queren();
-  EXPECT_TRUE(z.beifen_daiding.has_value()) << "kept for another try";
+  EXPECT_TRUE(z.beifen_zt.beifen_daiding.has_value()) << "kept for another try";
   EXPECT_TRUE(g.noticed("没有恢复"));
 }
 
@@ -265,7 +265,7 @@ TEST(Bundles, AnImportPastTheByteCapIsRefusedFromItsSize) {
     big.put('}');
   }
   g.z->daoru_cundang();
-  EXPECT_FALSE(g.z->beifen_daiding.has_value());
+  EXPECT_FALSE(g.z->beifen_zt.beifen_daiding.has_value());
 }
 
 }  // namespace

@@ -64,16 +64,16 @@ TEST(Tick, TheFarmHarvestsEveryTenthSecondOnlyWhenItHasPlots) {
   zhuye& z = *g.z;
   std::filesystem::remove(g.path("wupin.json"));
   g.ticks(kSecond);
-  EXPECT_EQ(z.nt_int_10, 0);
+  EXPECT_EQ(z.shizhong_zt.nt_int_10, 0);
   EXPECT_FALSE(g.has("wupin.json"));  // no plot, nothing to write
 
   z.nongtian_sz.nongtian_sz = {{.level = 3, .style = 0}, {.level = 2, .style = 1}, {.level = 1, .style = 0}};
   g.ticks(9 * kSecond);
-  EXPECT_EQ(z.nt_int_10, 9);
+  EXPECT_EQ(z.shizhong_zt.nt_int_10, 9);
   EXPECT_EQ(z.wupin_count(wupin_id::gold), 0);
   EXPECT_TRUE(g.has("wupin.json"));
   g.ticks(kSecond);
-  EXPECT_EQ(z.nt_int_10, 0);
+  EXPECT_EQ(z.shizhong_zt.nt_int_10, 0);
   EXPECT_EQ(z.wupin_count(wupin_id::gold), 4000);
   EXPECT_EQ(z.wupin_count(wupin_id::experience), 2000);
   EXPECT_EQ(z.list_xinxi_sz.back(),

@@ -95,7 +95,7 @@ TEST(Altar, OffersHeroinesOutOfTheLineupByStarsAndPaysForThem) {
   z.juese_data->shangzheng[0] = c;
   z.jitan_dis();
   std::vector<int32_t> offered;
-  for (const juese& j : z.juese_jt) offered.push_back(j.id);
+  for (const juese& j : z.jitan_zt.juese_jt) offered.push_back(j.id);
   EXPECT_EQ(offered, (std::vector<int32_t>{a, e, b, d}));
   EXPECT_TRUE(shown(list_entry(z, slot::box::altar_cards, 2)));
   EXPECT_EQ(list_entry(z, slot::box::altar_cards, 3), nullptr) << "seven stars are never offered";
@@ -126,7 +126,7 @@ TEST(Altar, WithFiveHundredHeroinesAnyOfThemCanBeSacrificed) {
   for (int i = 0; i < 500; ++i) ids.push_back(add_juese(z, i < 250 ? 3 : 4));
   z.candai_dis(4);
   z.chengzhen_dis(3);
-  ASSERT_EQ(z.juese_jt.size(), 500u);
+  ASSERT_EQ(z.jitan_zt.juese_jt.size(), 500u);
   EXPECT_LT(z.list_button_juese_jt.size(), 100u) << "only the cards in sight are made";
   // Taps far down the list, scrolled to as a player would, pick those two heroines.
   for (int i : {499, 260}) {

@@ -28,7 +28,7 @@ TEST(Emblems, FourLooseQualityZeroShowFourPicturesAndDoNotArmTheMerge) {
   zhuye& z = *r.game;
   z.zhuangbei_data.zb_sz.assign(4, zhuangbei{.pinzhi = 0, .shiyong = -1, .jinneng = {0}});
   z.yijiantianjia();
-  EXPECT_EQ(z.isz_int, 4);
+  EXPECT_EQ(z.wenyao_zt.isz_int, 4);
   for (int k = 0; k < 5; ++k) {
     lv::Control* s = z.button(slot::but::merge_slot(k));
     EXPECT_EQ(shown(s->image_child(2)), k < 4) << k;
@@ -46,7 +46,7 @@ TEST(Emblems, AQualityOneMergeBesideSocketedQualityZeroEmblems) {
   for (int32_t code : {0, 100000, 200000, 300000, 1}) zb.push_back({.pinzhi = 0, .shiyong = code, .jinneng = {0}});
   zb.insert(zb.begin() + 2, 6, zhuangbei{.pinzhi = 1, .shiyong = -1, .jinneng = {3}});
   z.yijiantianjia();
-  EXPECT_EQ(z.iii_int, 1);
+  EXPECT_EQ(z.wenyao_zt.iii_int, 1);
   EXPECT_EQ(z.button(slot::but::merge_slot(4))->image_child(2)->picture, "wenyao1");
   z.hecheng_wenyao();
   EXPECT_TRUE(r.notice("合成成功"));
@@ -68,7 +68,7 @@ TEST(Emblems, TheTopQualityNeverMerges) {
   zhuye& z = *r.game;
   z.zhuangbei_data.zb_sz.assign(6, zhuangbei{.pinzhi = 4, .shiyong = -1, .jinneng = {31}});
   z.yijiantianjia();
-  EXPECT_EQ(z.isz_int, 0);
+  EXPECT_EQ(z.wenyao_zt.isz_int, 0);
   z.hecheng_wenyao();
   EXPECT_TRUE(r.notice("请先添加文耀!"));
   EXPECT_EQ(count_of(z, 4), 6);
@@ -76,7 +76,7 @@ TEST(Emblems, TheTopQualityNeverMerges) {
   // Beside them, five of quality 3 still merge, into the top quality.
   z.zhuangbei_data.zb_sz.resize(11, zhuangbei{.pinzhi = 3, .shiyong = -1, .jinneng = {22}});
   z.yijiantianjia();
-  EXPECT_EQ(z.iii_int, 3);
+  EXPECT_EQ(z.wenyao_zt.iii_int, 3);
   z.hecheng_wenyao();
   EXPECT_EQ(count_of(z, 4), 7);
   EXPECT_EQ(count_of(z, 5), 0);
