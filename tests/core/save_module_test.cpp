@@ -239,7 +239,7 @@ TEST_F(SaveDir, AnActionReachesTheDiskAsOneCommitAndItsLoadsSeeIt) {
   {
     JsonSaveLoadModule::Dongzuo action;
     wupin_data w;
-    w.wupin_sz.push_back({.wid = 3, .count = 9});
+    w.wupin_sz.push_back({.wid = wupin_id::harvest_pack, .count = 9});
     JsonSaveLoadModule::SaveData(w);
     shangdian_data s;
     s.shuijing = 40;
