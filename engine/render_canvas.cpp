@@ -143,8 +143,8 @@ bool Canvas::draw(Control& root, const Control* focused) {
   if (targeted) SDL_SetRenderTarget(r_, target_);
   for (const SDL_Rect& region : redrawn_) repaint(region);
   if (shows || targeted) SDL_RenderSetClipRect(r_, nullptr);
-  long painted = 0;
-  for (const SDL_Rect& r : redrawn_) painted += area(r);
+  long painted = 0, widest = 0;
+  for (const SDL_Rect& r : redrawn_) painted += area(r), widest = std::max(widest, area(r));
   const bool first = drawn_++ == 0;
   // Small differences (a clock, a count) are cheaper to repaint at each start than to keep.
   if (first && (!began_from_kept_ || painted > static_cast<long>(out_w_) * out_h_ / 16)) keep_first_frame();
@@ -160,8 +160,10 @@ bool Canvas::draw(Control& root, const Control* focused) {
   last_index_.clear();
   for (size_t i = 0; i < last_.size(); ++i) last_index_[last_[i].id] = i;
   // The texts of the first frame, and of a frame that opens a screen, are worth keeping for the
-  // next start: it opens the same screens.
-  texts_.end_frame(first || painted > static_cast<long>(out_w_) * out_h_ / 4);
+  // next start: it opens the same screens. A screen opens in one region over a quarter of the
+  // canvas; a battle's busy frames add up many small ones, and their large texts (the log) change.
+  const long quarter = static_cast<long>(out_w_) * out_h_ / 4;
+  texts_.end_frame(first || painted > quarter, first || widest > quarter);
   pictures_.end_frame();
   rounded_.end_frame();
   return shows;

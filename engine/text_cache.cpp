@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kKeepAtLeast = 256;  // below this many textures nothing idle is let go
 constexpr uint64_t kIdleFrames = 300;
 constexpr size_t kBudgetBytes = 16u << 20;  // texts that change every tick (logs, feeds) stay within this
+constexpr long kLargeText = 1080 * 1920 / 8;  // a log or a page of text: kept only when its screen opens
 }  // namespace
 
 TextCache::~TextCache() {
@@ -24,6 +25,7 @@ void TextCache::clear() {
     if (e.tex) SDL_DestroyTexture(e.tex);
   entries_.clear();
   bytes_ = 0;
+  lines_.clear();
 }
 
 TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made) {
@@ -63,7 +65,7 @@ bool TextCache::ready(Entry& e) {
 }
 
 void TextCache::draw(Entry& e, const TextStyle& style) {
-  if (SDL_Surface* s = rasterize_text(fonts_, style)) {
+  if (SDL_Surface* s = rasterize_text(fonts_, style, &lines_)) {
     ++renders_;
     e.tex = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
@@ -79,9 +81,9 @@ void TextCache::draw(Entry& e, const TextStyle& style) {
   }
 }
 
-void TextCache::end_frame(bool keep) {
+void TextCache::end_frame(bool keep, bool keep_large) {
   for (const Fresh& f : fresh_) {
-    if (keep) store_->keep(f.key, f.pixels, false);
+    if (keep && (keep_large || static_cast<long>(f.pixels->w) * f.pixels->h <= kLargeText)) store_->keep(f.key, f.pixels, false);
     SDL_FreeSurface(f.pixels);
   }
   fresh_.clear();

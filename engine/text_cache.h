@@ -42,8 +42,9 @@ class TextCache {
   bool ready(Entry& e);
   // The texts drawn in the frame just ended are kept in the store when `keep` (the first frame,
   // or a frame that opened a screen); a text that changes as the game runs (a clock, a battle
-  // log) is drawn in small frames and would fill the store for nothing.
-  void end_frame(bool keep);
+  // log) is drawn in small frames and would fill the store for nothing. Large ones only when
+  // `keep_large`: a battle log grows in frames that repaint much but open nothing.
+  void end_frame(bool keep, bool keep_large = true);
   int renders() const { return renders_; }  // how many times a text was drawn into a texture
   int decoded() const { return decoded_; }  // how many were found drawn in the store instead
   size_t size() const { return entries_.size(); }
@@ -62,6 +63,7 @@ class TextCache {
     SDL_Surface* pixels;
   };
   std::vector<Fresh> fresh_;  // drawn this frame, kept or let go at its end
+  TextLines lines_;           // the lines of texts drawn, for the next texts that share them
   size_t bytes_ = 0;  // pixels held by the textures, 4 bytes each
   uint64_t frame_ = 0;
   int renders_ = 0, decoded_ = 0;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/rich_text.h"
 #include "engine/text_layout.h"
@@ -94,32 +97,132 @@ struct Laid {
   int w = 0, h = 0, skip = 0, ascent = 0;
 };
 
-Laid lay(FontSet& fonts, const TextStyle& st, int px) {
+// One laid-out line as pieces of one face and colour each, placed along it.
+void add_line(FontSet& fonts, const TextStyle& st, int px, const TextLine& line, Laid& out) {
+  std::vector<Piece> pieces;
+  for (auto& g : line.glyphs) {
+    if (pieces.empty() || pieces.back().face != g.face || !(pieces.back().color == g.color))
+      pieces.push_back({"", g.face, g.color});
+    append_utf8(pieces.back().utf8, g.cp);
+  }
+  // Measured as drawn (kerning included) so neighbouring pieces meet exactly.
+  int x = 0;
+  for (auto& p : pieces) {
+    p.x = x;
+    int w = 0, h = 0;
+    if (TTF_Font* f = fonts.font(p.face, px, st.bold)) TTF_SizeUTF8(f, p.utf8.c_str(), &w, &h);
+    x += w;
+  }
+  out.widths.push_back(x);
+  out.w = std::max(out.w, x);
+  out.lines.push_back(std::move(pieces));
+}
+
+void add_bytes(std::string& k, const void* p, size_t n) { k.append(static_cast<const char*>(p), n); }
+void add_color(std::string& k, const Color& c) {
+  const float v[4] = {c.r, c.g, c.b, c.a};
+  add_bytes(k, v, sizeof v);
+}
+
+}  // namespace
+
+// Paragraphs laid out (by their runs, size and width) and lines drawn (by their pieces and
+// style), each with the clock of the drawing that last used it.
+struct TextLines::Impl {
+  struct Para {
+    Laid laid;  // its lines and widths only
+    uint64_t used = 0;
+  };
+  struct Strip {
+    SDL_Surface* s = nullptr;  // null: nothing to draw
+    int x0 = 0, y0 = 0;        // its top-left from the line's own
+    uint64_t used = 0;
+  };
+  static constexpr size_t kMaxParas = 512;
+  static constexpr size_t kBudgetBytes = 4u << 20;
+  std::unordered_map<std::string, Para> paras;
+  std::unordered_map<std::string, Strip> strips;
+  size_t bytes = 0;
+  uint64_t clock = 0;
+
+  ~Impl() { clear(); }
+  void clear() {
+    for (auto& [k, st] : strips) SDL_FreeSurface(st.s);
+    strips.clear();
+    paras.clear();
+    bytes = 0;
+  }
+  // What the drawing just made used stays; the rest goes, least recently used first.
+  void trim() {
+    if (paras.size() > kMaxParas)
+      std::erase_if(paras, [&](const auto& kv) { return kv.second.used != clock; });
+    if (bytes <= kBudgetBytes) return;
+    std::vector<std::pair<uint64_t, std::string>> order;
+    for (auto& [k, st] : strips)
+      if (st.used != clock) order.emplace_back(st.used, k);
+    std::sort(order.begin(), order.end());
+    for (auto& [used, k] : order) {
+      if (bytes <= kBudgetBytes) break;
+      auto it = strips.find(k);
+      if (it->second.s) bytes -= static_cast<size_t>(it->second.s->pitch) * it->second.s->h;
+      SDL_FreeSurface(it->second.s);
+      strips.erase(it);
+    }
+  }
+};
+
+TextLines::TextLines() : impl(std::make_unique<Impl>()) {}
+TextLines::~TextLines() = default;
+void TextLines::clear() { impl->clear(); }
+size_t TextLines::bytes() const { return impl->bytes; }
+
+namespace {
+
+constexpr size_t kMaxLaidBytes = 16000;  // within the layout's glyph bound, so paragraphs lay out as the whole
+
+Laid lay(FontSet& fonts, const TextStyle& st, int px, TextLines::Impl* kept) {
   Laid out;
   TTF_Font* main = fonts.font(Face::Main, px, st.bold);
   if (!main) return out;
   out.skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(main) * st.line_spacing)));
   out.ascent = TTF_FontAscent(main);
   const int wrap = st.wrap && st.box_w > 0 ? st.box_w : 0;
-  const auto lines = layout_text(parse_rich_text(st.text, st.color), fonts, px, st.bold, wrap);
-  for (auto& line : lines) {
-    std::vector<Piece> pieces;
-    for (auto& g : line.glyphs) {
-      if (pieces.empty() || pieces.back().face != g.face || !(pieces.back().color == g.color))
-        pieces.push_back({"", g.face, g.color});
-      append_utf8(pieces.back().utf8, g.cp);
+  const auto runs = parse_rich_text(st.text, st.color);
+  if (!kept || st.text.size() > kMaxLaidBytes) {
+    for (auto& line : layout_text(runs, fonts, px, st.bold, wrap)) add_line(fonts, st, px, line, out);
+  } else {
+    // Each paragraph (between hard breaks) lays out alone as it would within the whole text.
+    std::vector<RichRun> para;
+    auto finish = [&] {
+      std::string key;
+      const int head[3] = {px, st.bold ? 1 : 0, wrap};
+      add_bytes(key, head, sizeof head);
+      for (const RichRun& r : para) {
+        add_color(key, r.color);
+        const size_t n = r.text.size();
+        add_bytes(key, &n, sizeof n);
+        key += r.text;
+      }
+      auto [it, fresh] = kept->paras.try_emplace(std::move(key));
+      if (fresh)
+        for (auto& line : layout_text(para, fonts, px, st.bold, wrap)) add_line(fonts, st, px, line, it->second.laid);
+      it->second.used = kept->clock;
+      const Laid& p = it->second.laid;
+      out.lines.insert(out.lines.end(), p.lines.begin(), p.lines.end());
+      out.widths.insert(out.widths.end(), p.widths.begin(), p.widths.end());
+      out.w = std::max(out.w, p.w);
+      para.clear();
+    };
+    for (const RichRun& run : runs) {
+      for (size_t from = 0;;) {
+        const size_t nl = run.text.find('\n', from);
+        if (nl != from && from < run.text.size()) para.push_back({run.text.substr(from, nl - from), run.color});
+        if (nl == std::string::npos) break;
+        finish();
+        from = nl + 1;
+      }
     }
-    // Measured as drawn (kerning included) so neighbouring pieces meet exactly.
-    int x = 0;
-    for (auto& p : pieces) {
-      p.x = x;
-      int w = 0, h = 0;
-      if (TTF_Font* f = fonts.font(p.face, px, st.bold)) TTF_SizeUTF8(f, p.utf8.c_str(), &w, &h);
-      x += w;
-    }
-    out.widths.push_back(x);
-    out.w = std::max(out.w, x);
-    out.lines.push_back(std::move(pieces));
+    finish();
   }
   out.h = (static_cast<int>(out.lines.size()) - 1) * out.skip + TTF_FontHeight(main);
   return out;
@@ -146,33 +249,160 @@ void clip_top(Laid& laid, int room, int& pad_top) {
   if (room > 0 && drop > 0) pad_top = std::max(0, room - laid.h);
 }
 
+// A line drawn alone, its letters over its outline, as tight as its pieces: its pixels are the
+// ones the whole text's drawing gives it wherever no other line's reach them.
+TextLines::Impl::Strip draw_line(FontSet& fonts, const TextStyle& st, int px, int o, int ascent,
+                                 const std::vector<Piece>& pieces) {
+  struct Part {
+    SDL_Surface* s;
+    int x, y;
+    bool under;
+  };
+  std::vector<Part> parts;
+  for (auto& p : pieces) {
+    TTF_Font* f = fonts.font(p.face, px, st.bold);
+    if (!f) continue;
+    const int y = ascent - TTF_FontAscent(f);
+    if (SDL_Surface* s = render_piece(f, p.utf8, p.color)) parts.push_back({s, p.x, y, false});
+    if (st.outline)
+      if (SDL_Surface* s = render_piece(fonts.font(p.face, px, st.bold, o), p.utf8, *st.outline))
+        parts.push_back({s, p.x - o, y - o, true});
+  }
+  TextLines::Impl::Strip out;
+  if (parts.empty()) return out;
+  int x1 = parts[0].x, y1 = parts[0].y;
+  out.x0 = x1;
+  out.y0 = y1;
+  for (const Part& p : parts) {
+    out.x0 = std::min(out.x0, p.x);
+    out.y0 = std::min(out.y0, p.y);
+    x1 = std::max(x1, p.x + p.s->w);
+    y1 = std::max(y1, p.y + p.s->h);
+  }
+  SDL_Surface* fill = blank(x1 - out.x0, y1 - out.y0);
+  SDL_Surface* under = st.outline && fill ? blank(fill->w, fill->h) : nullptr;
+  for (const Part& p : parts) {
+    if (fill && (!p.under || under)) composite(p.under ? under : fill, p.s, p.x - out.x0, p.y - out.y0);
+    SDL_FreeSurface(p.s);
+  }
+  if (under) {
+    composite(under, fill, 0, 0);
+    SDL_FreeSurface(fill);
+    fill = under;
+  }
+  out.s = fill;
+  return out;
+}
+
+// The text from its lines' strips, drawn or kept; null when two lines' pixels would meet, where
+// the order of drawing decides them.
+SDL_Surface* from_lines(TextLines::Impl& kept, FontSet& fonts, const TextStyle& st, int px, int o, const Laid& laid,
+                        int pad_top, int w, int h) {
+  struct Placed {
+    const TextLines::Impl::Strip* strip;
+    int x, y;
+  };
+  std::vector<Placed> placed;
+  int reached = std::numeric_limits<int>::min();
+  for (size_t i = 0; i < laid.lines.size(); ++i) {
+    const int top = pad_top + static_cast<int>(i) * laid.skip + o;
+    if (top >= h) break;
+    if (laid.lines[i].empty()) continue;
+    std::string key;
+    const int head[3] = {px, st.bold ? 1 : 0, o};
+    add_bytes(key, head, sizeof head);
+    if (st.outline) add_color(key, *st.outline);
+    for (const Piece& p : laid.lines[i]) {
+      const int pf[2] = {static_cast<int>(p.face), p.x};
+      add_bytes(key, pf, sizeof pf);
+      add_color(key, p.color);
+      const size_t n = p.utf8.size();
+      add_bytes(key, &n, sizeof n);
+      key += p.utf8;
+    }
+    auto [it, fresh] = kept.strips.try_emplace(std::move(key));
+    if (fresh) {
+      it->second = draw_line(fonts, st, px, o, laid.ascent, laid.lines[i]);
+      if (it->second.s) kept.bytes += static_cast<size_t>(it->second.s->pitch) * it->second.s->h;
+    }
+    it->second.used = kept.clock;
+    const TextLines::Impl::Strip& strip = it->second;
+    if (!strip.s) continue;
+    const int slack = laid.w - laid.widths[i];
+    const int left = o + (st.align == Align::Left ? 0 : st.align == Align::Center ? slack / 2 : slack);
+    const int y = top + strip.y0;
+    if (y < reached) return nullptr;
+    reached = y + strip.s->h;
+    placed.push_back({&strip, left + strip.x0, y});
+  }
+  SDL_Surface* out = blank(w, h);
+  if (!out) return nullptr;
+  for (const Placed& p : placed) {
+    const SDL_Surface* s = p.strip->s;
+    const int from_x = std::max(0, -p.x), to_x = std::min(s->w, w - p.x);
+    if (to_x <= from_x) continue;
+    for (int sy = std::max(0, -p.y); sy < s->h && p.y + sy < h; ++sy)
+      std::memcpy(static_cast<Uint8*>(out->pixels) + (p.y + sy) * out->pitch + (p.x + from_x) * 4,
+                  static_cast<const Uint8*>(s->pixels) + sy * s->pitch + from_x * 4, static_cast<size_t>(to_x - from_x) * 4);
+  }
+  return out;
+}
+
 }  // namespace
 
 int outline_px(int px) { return std::max(1, static_cast<int>(std::lround(px * 0.06))); }
 
+// Made for every text of every frame, so by hand: the same string as decimal and %02x formatting.
 std::string TextStyle::key() const {
-  auto col = [](const Color& c) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    return std::string(b);
+  std::string k;
+  k.reserve(64 + text.size());
+  auto num = [&](long v) {
+    char b[24];
+    int n = 0;
+    const bool neg = v < 0;
+    unsigned long u = neg ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    do b[n++] = static_cast<char>('0' + u % 10); while (u /= 10);
+    if (neg) k += '-';
+    while (n) k += b[--n];
   };
-  std::string k = std::to_string(px) + (bold ? "b" : "n") + std::to_string(static_cast<int>(align)) +
-                  (wrap ? "w" : "u") + std::to_string(box_w) + "x" + std::to_string(box_h) +
-                  (shrink_to_fit ? "s" : "f") + (overflow == Overflow::ClipTop ? "c" : "v") +
-                  std::to_string(std::lround(line_spacing * 100)) + col(color);
-  if (gradient) k += "g" + col(gradient->first) + col(gradient->second);
-  if (outline) k += "o" + col(*outline);
-  return k + "|" + text;
+  auto col = [&](const Color& c) {
+    static const char hex[] = "0123456789abcdef";
+    for (Uint8 v : {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}) k += hex[v >> 4], k += hex[v & 15];
+  };
+  num(px);
+  k += bold ? 'b' : 'n';
+  num(static_cast<int>(align));
+  k += wrap ? 'w' : 'u';
+  num(box_w);
+  k += 'x';
+  num(box_h);
+  k += shrink_to_fit ? 's' : 'f';
+  k += overflow == Overflow::ClipTop ? 'c' : 'v';
+  num(std::lround(line_spacing * 100));
+  col(color);
+  if (gradient) k += 'g', col(gradient->first), col(gradient->second);
+  if (outline) k += 'o', col(*outline);
+  k += '|';
+  k += text;
+  return k;
 }
 
-SDL_Surface* rasterize_text(FontSet& fonts, const TextStyle& st) {
+SDL_Surface* rasterize_text(FontSet& fonts, const TextStyle& st, TextLines* lines) {
   if (st.text.empty() || !fonts.usable()) return nullptr;
+  TextLines::Impl* kept = lines ? lines->impl.get() : nullptr;
+  if (kept) ++kept->clock;
+  struct Trim {
+    TextLines::Impl* k;
+    ~Trim() {
+      if (k) k->trim();
+    }
+  } trim{kept};
   int px = std::clamp(st.px, 1, 512);
-  Laid laid = lay(fonts, st, px);
+  Laid laid = lay(fonts, st, px, kept);
   while (st.shrink_to_fit && px > kMinShrinkPx && st.box_h > 0 &&
          (laid.h > st.box_h || (!st.wrap && st.box_w > 0 && laid.w > st.box_w))) {
     px = std::max(kMinShrinkPx, static_cast<int>(px * 0.92f));
-    laid = lay(fonts, st, px);
+    laid = lay(fonts, st, px, kept);
   }
   const int o = st.outline ? outline_px(px) : 0;
   int pad_top = 0;
@@ -180,6 +410,9 @@ SDL_Surface* rasterize_text(FontSet& fonts, const TextStyle& st) {
   if (laid.w <= 0 || laid.h <= 0) return nullptr;
 
   const int w = std::min(kMaxSide, laid.w + 2 * o), h = std::min(kMaxSide, pad_top + laid.h + 2 * o);
+  // A gradient runs over the whole text, so its lines are not each their own.
+  if (kept && !st.gradient && laid.lines.size() > 1)
+    if (SDL_Surface* s = from_lines(*kept, fonts, st, px, o, laid, pad_top, w, h)) return s;
   SDL_Surface* fill = blank(w, h);
   if (!fill) return nullptr;
   SDL_Surface* under = st.outline ? blank(w, h) : nullptr;

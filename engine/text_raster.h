@@ -2,6 +2,7 @@
 // Draws a text into a picture: laid-out lines in their run colours, aligned, with an optional
 // outline below the letters and an optional vertical two-colour gradient multiplied over them.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,9 +33,25 @@ struct TextStyle {
   std::string key() const;
 };
 
+// The lines of texts drawn before, laid out and drawn, for drawing the next texts: a battle log
+// that gains an entry lays out and draws only its new lines and copies the others. Bounded; one
+// per set of faces (cleared when they change).
+class TextLines {
+ public:
+  TextLines();
+  ~TextLines();
+  TextLines(const TextLines&) = delete;
+  TextLines& operator=(const TextLines&) = delete;
+  void clear();
+  size_t bytes() const;  // pixels held
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+};
+
 // A 32-bit ARGB picture of the text as tight as its lines, or null for a text with nothing to
-// draw. The caller frees it.
-SDL_Surface* rasterize_text(FontSet& fonts, const TextStyle& style);
+// draw. The caller frees it. With `lines`, a text of several lines reuses the lines it holds
+// (the picture is the same, pixel for pixel, as one drawn without).
+SDL_Surface* rasterize_text(FontSet& fonts, const TextStyle& style, TextLines* lines = nullptr);
 
 // Pixel size of the outline drawn around letters of `px` pixels.
 int outline_px(int px);
