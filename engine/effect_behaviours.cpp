@@ -1,5 +1,7 @@
 #include "engine/effect_behaviours.h"
 
+#include <cmath>
+
 namespace {
 
 void hide(lv::Control* c) {
@@ -79,8 +81,13 @@ void jianyin::remap(const std::function<lv::Control*(lv::Control*)>& m) { obj = 
 void jianyin2::fixed_tick() {
   if (!but) return;
   auto& g = but->group;
-  if (g.alpha > 0 && js == 1) {
-    g.alpha -= 0.006f;
+  if (g.alpha != shown) level = g.alpha;  // set from outside (a new fade, a unit revived): go on from there
+  if (level > 0 && js == 1) {
+    level -= 0.006f;
+    // Shown in steps: the faded thing is repainted at each step, not at every tick. Never below
+    // the exact opacity, so it shows, and runs out, on the same ticks as an unstepped fade.
+    shown = level > 0 ? std::ceil(level * kSteps) / kSteps : level;
+    g.alpha = shown;
     return;
   }
   js = -1;

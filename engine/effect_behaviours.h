@@ -34,11 +34,15 @@ class jianyin : public lv::Behaviour {
   void remap(const std::function<lv::Control*(lv::Control*)>& m) override;
 };
 
-// Slow fade: lowers the opacity of `but` by 0.006 a tick while running.
+// Slow fade: lowers the opacity of `but` by 0.006 a tick while running, shown in steps of
+// 1/kSteps (a large banner or card fading costs a repaint only when its step changes).
 class jianyin2 : public lv::Behaviour {
  public:
+  static constexpr float kSteps = 32;
   lv::Control* but = nullptr;
   int32_t js = -1;
+  float level = 0;   // the exact opacity
+  float shown = -1;  // the opacity last shown, to tell when another part set it
 
   const char* type_name() const override { return "jianyin2"; }
   void fixed_tick() override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/effect_behaviours.h"
 
 namespace {
@@ -11,6 +13,12 @@ struct Rig {
   B* attach() {
     auto* b = static_cast<B*>(c->add_behaviour(std::make_unique<B>()));
     return b;
+  }
+  // Ticks `b` until the control is hidden; how many it took.
+  int ticks_until_hidden(lv::Behaviour& b) {
+    int n = 0;
+    for (; c->group.alpha > 0 && n < 10000; ++n) b.fixed_tick();
+    return n;
   }
 };
 
@@ -33,11 +41,7 @@ TEST(Effects, RiseAndFadeHidesOnTheTickAfterOpacityRunsOut) {
   auto* b = r.attach<jianyin>();
   b->obj = r.c;
   b->js = 1;
-  int ticks = 0;
-  while (r.c->group.alpha > 0) {
-    b->fixed_tick();
-    ++ticks;
-  }
+  const int ticks = r.ticks_until_hidden(*b);
   EXPECT_EQ(ticks, 38 + 34);  // 38 ticks at full opacity, then 34 of fading
   EXPECT_FLOAT_EQ(r.c->pos.y, static_cast<float>(ticks));
   b->fixed_tick();
@@ -58,15 +62,33 @@ TEST(Effects, SlowFadeRunsOutAfter167TicksAndKeepsTheControlInteractable) {
   auto* b = r.attach<jianyin2>();
   b->but = r.c;
   b->js = 1;
-  int ticks = 0;
-  while (r.c->group.alpha > 0) {
-    b->fixed_tick();
-    ++ticks;
-  }
+  const int ticks = r.ticks_until_hidden(*b);
   EXPECT_EQ(ticks, 167);
   b->fixed_tick();
   EXPECT_EQ(b->js, -1);
   EXPECT_TRUE(r.c->group.interactable);
+}
+
+// The fade shows in steps (a repaint per step, not per tick), never fainter than the exact fade,
+// and a fade restarted from outside runs its whole length again.
+TEST(Effects, SlowFadeShowsInStepsAtOrAboveTheExactOpacityAndRestartsWhenSetAgain) {
+  Rig r;
+  auto* b = r.attach<jianyin2>();
+  b->but = r.c;
+  b->js = 1;
+  float exact = 1;
+  std::set<float> shown;
+  for (int t = 0; t < 80; ++t) {
+    b->fixed_tick();
+    exact -= 0.006f;
+    EXPECT_GE(r.c->group.alpha, exact) << t;
+    EXPECT_LT(r.c->group.alpha, exact + 1 / jianyin2::kSteps + 1e-6f) << t;
+    shown.insert(r.c->group.alpha);
+  }
+  EXPECT_LE(shown.size(), 80 * 0.006f * jianyin2::kSteps + 2);
+  r.c->group.alpha = 1;  // shown again, as a new skill's banner is
+  const int ticks = r.ticks_until_hidden(*b);
+  EXPECT_EQ(ticks, 167);
 }
 
 TEST(Effects, NoticeRisesHoldsAndHidesOnThe120thTick) {
