@@ -68,7 +68,12 @@ void JsonSaveLoadModule::stage(const std::string& name, std::optional<std::strin
 bool JsonSaveLoadModule::commit_action() {
   lv::FileBatch b;
   b.swap(g_staged);
-  if (b.empty()) return true;
+  if (b.empty()) {
+    // An action that saved nothing (most of the controller's ticks) still tells what became of
+    // earlier saves, so a failure is shown on the tick after the writer meets it.
+    if (g_store) tell_written(*g_store);
+    return true;
+  }
   lv::FileStore* fs = need_store("SaveData");
   if (!fs) {
     for (const auto& c : b) note_written(c.name, false, "no data directory");
@@ -77,7 +82,7 @@ bool JsonSaveLoadModule::commit_action() {
   std::string err;
   const bool ok = fs->commit(std::move(b), &err);
   // The store's writer thread may write it later; what became of earlier saves is told now.
-  for (const auto& w : fs->take_written()) note_written(w.name, w.ok, w.err);
+  tell_written(*fs);
   return ok;
 }
 
@@ -85,7 +90,7 @@ void JsonSaveLoadModule::save_lazy(const std::string& name, std::string text, in
   lv::FileStore* fs = need_store("SaveLater");
   if (!fs || g_kept.count(name)) return;
   fs->write_lazy(name, std::move(text), every);
-  for (const auto& w : fs->take_written()) note_written(w.name, w.ok, w.err);
+  tell_written(*fs);
 }
 
 void JsonSaveLoadModule::delete_file(const std::string& name) {
@@ -121,7 +126,11 @@ bool JsonSaveLoadModule::save_text(const std::string& name, const std::string& t
 void JsonSaveLoadModule::flush() {
   if (!g_store) return;
   g_store->flush();
-  for (const auto& w : g_store->take_written()) note_written(w.name, w.ok, w.err);
+  tell_written(*g_store);
+}
+
+void JsonSaveLoadModule::tell_written(lv::FileStore& fs) {
+  for (const auto& w : fs.take_written()) note_written(w.name, w.ok, w.err);
 }
 
 void JsonSaveLoadModule::note_written(const std::string& name, bool ok, const std::string& err) {

@@ -21,6 +21,8 @@
 // and at every flush() (going to the background, quitting), so a kill loses at most ten counted
 // seconds of clock and nothing else.
 //
+// What the writer met is told at the end of every action, one that saved nothing included (the
+// controller's every tick is one), so a failure is shown on the tick after the writer reports it.
 // flush() waits for the writer (threaded on the desktop, inline in the browser build; see
 // engine/files_writer.h); it does not cut an open action short.
 
@@ -141,6 +143,7 @@ class JsonSaveLoadModule {
   static void stage(const std::string& name, std::optional<std::string> bytes);
   static bool commit_action();
   static void note_written(const std::string& name, bool ok, const std::string& err);
+  static void tell_written(lv::FileStore& fs);  // what became of the saves handed over so far
   static std::optional<std::string> load_text(const std::string& name, LoadStatus& status, std::string& message);
   // Moves a damaged file aside, logs why (and how many more reasons there were), and returns
   // the player's notice.

@@ -215,18 +215,29 @@ TEST_F(SaveDir, ResetDeletesTheSavesOnly) {
 namespace {
 
 // The game's store writes on its own thread: a save is handed over at once, and a failure is
-// told to the player when the module is flushed (or at a later save).
-TEST_F(SaveDir, AFailureOnTheWriterThreadIsToldAtFlush) {
+// told to the player at the end of the next action, one that saves nothing included (the
+// controller's every tick is one), or when the module is flushed; never only when some later
+// save happens to come.
+TEST_F(SaveDir, AFailureOnTheWriterThreadIsToldAtTheNextActionOrFlush) {
   fs.start_writer();
   std::filesystem::create_directories(tmp.dir + "/time.json/x");
-  std::string notice;
-  JsonSaveLoadModule::on_save_failed([&](const std::string& m) { notice = m; });
-  ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(JsonSaveLoadModule::SaveData(sample_clock()));
-  JsonSaveLoadModule::flush();
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(notice.find("time.json"), std::string::npos);
-  EXPECT_NE(log.find("ERROR cannot save time.json"), std::string::npos) << log;
+  for (const bool by_flush : {false, true}) {
+    JsonSaveLoadModule::use(&fs);  // a fresh run of failures, whose first is told
+    std::string notice;
+    JsonSaveLoadModule::on_save_failed([&](const std::string& m) { notice = m; });
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(JsonSaveLoadModule::SaveData(sample_clock()));
+    if (by_flush) {
+      JsonSaveLoadModule::flush();
+    } else {
+      fs.flush();  // the writer has met the failure, as the host's flush on going to the background waits
+      EXPECT_TRUE(notice.empty());
+      JsonSaveLoadModule::Dongzuo saves_nothing;
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(notice.find("time.json"), std::string::npos) << by_flush;
+    EXPECT_NE(log.find("ERROR cannot save time.json"), std::string::npos) << log;
+  }
 }
 
 }  // namespace
