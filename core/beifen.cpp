@@ -40,13 +40,34 @@ bool add(std::string& out, const T* rec, bool first, std::string& why) {
   return true;
 }
 
-// Record T from its file's entry in the bundle, repaired, and only if its own file would load it.
+// The separators a text of `v` holds ('[', '{' and ','), counted as the readers count them on a
+// file's text, so "values" mean here what they mean there; stops once past `stop`.
+size_t separators(const lv::jtree::Value& v, size_t stop) {
+  if (!v.is_array() && !v.is_object()) return 0;
+  size_t n = 1 + (v.empty() ? 0 : v.size() - 1);
+  if (v.is_array())
+    for (size_t i = 0; i < v.size() && n <= stop; ++i) n += separators(v[i], stop - n);
+  else
+    for (const lv::jtree::Member& m : v) {
+      if (n > stop) break;
+      n += separators(m.value, stop - n);
+    }
+  return n;
+}
+
+// Record T from its file's entry in the bundle, repaired, and only if its own file would load it:
+// within that file's caps as it stands (a repair must not make a refused file acceptable), and
+// after its repairs.
 template <SavedRecord T>
 bool take(const lv::jtree::Value& files, const TableSizes& sizes, T& into, std::string& why) {
   const char* name = record_file<T>();
   const auto* v = files.find(name);
   if (!v || !v->is_object()) {
     why = std::string(name) + " is missing";
+    return false;
+  }
+  if (const size_t cap = record_max_values<T>(); separators(*v, cap) + 1 > cap) {
+    why = std::string(name) + " is larger than its own file may be";
     return false;
   }
   lv::json::Issues is;

@@ -2,10 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/beifen.h"
+#include "core/json_save_load_module.h"
 #include "core/record_rules.h"
+#include "core/record_schema.h"
 #include "core/save_repair.h"
+#include "engine/json_io.h"
 #include "shell/game_rig.h"
 
 namespace {
@@ -15,6 +19,12 @@ struct Played : GameRig {
   Played() {
     start();
     z->xuanze_juese(0);
+  }
+  // The seven save files as they stand on the disk.
+  std::string save_files() const {
+    std::string all;
+    for (const char* f : JsonSaveLoadModule::kSaveFiles) all += std::string(f) + ":" + read(f) + "\n";
+    return all;
   }
   bool confirm_shown() const { return z->button(slot::but::backup_confirm_panel)->group.alpha > 0; }
   // Whether a notice holding `part` is on screen.
@@ -188,29 +198,56 @@ TEST(Bundles, AGameAtItsLimitsIsBackedUpAndReadBack) {
   EXPECT_TRUE(z.beifen_zt.beifen_daiding.has_value());
 }
 
-// A record that its own file would refuse makes the whole import refused, and nothing changes.
+// A record that its own file would refuse makes the whole import refused before anything
+// changes: no confirmation is offered, and the files and the game in play stay as they were.
 TEST(Bundles, AnImportOfAnOverCapRecordChangesNothing) {
   Played g;
   zhuye& z = *g.z;
-  CundangBao b = z.beifen_kuaizhao();
-  b.shangdian_data.sp_sz.assign(40000, shangpin{});
-  std::string why;
-  const std::optional<std::string> text = beifen::write_bundle(b, why);
-  EXPECT_FALSE(text) << "the game never writes a bundle it would refuse";
-  // Made by hand, as a hostile file would be.
-  std::string shop = "{\"sp_sz\": [";
-  for (int i = 0; i < 40000; ++i) shop += std::string(i ? "," : "") + "{\"shuliang\": 5, \"wid\": 1, \"zhekou\": 5}";
-  shop += "], \"shuijing\": 1, \"time\": 0, \"zhaohuan_level\": 0, \"nt_add\": 0, \"gg\": 0, \"nandu\": 0}";
-  b.shangdian_data = {};
-  std::string whole = beifen::write_bundle(b, why).value();
-  const size_t at = whole.find("\"shangdian.json\": ");
-  ASSERT_NE(at, std::string::npos);
-  whole = whole.substr(0, at) + "\"shangdian.json\": " + shop + "\n}\n}\n";
-  g.write(beifen::kExportFile, whole);
-  const std::string before = g.read("shangdian.json");
-  z.daoru_cundang();
-  EXPECT_FALSE(z.beifen_zt.beifen_daiding.has_value());
-  EXPECT_EQ(g.read("shangdian.json"), before);
+  // A bundle as a hostile file would hold it: each record written whole, no cap asked.
+  auto bundle_of = [](const CundangBao& b) {
+    auto rec = [](const auto& r) {
+      std::string t = lv::json::write(r);
+      while (!t.empty() && t.back() == '\n') t.pop_back();
+      return t;
+    };
+    return "{\"lumivar_cundang\": 1, \"seq\": 0, \"saved_at\": \"\", \"files\": {\"save.json\": " + rec(b.data) +
+           ", \"wupin.json\": " + rec(b.wp_data) + ", \"nongtian.json\": " + rec(b.nongtian_sz) +
+           ", \"time.json\": " + rec(b.tima_data) + ", \"juese.json\": " + rec(*b.juese) +
+           ", \"zhuangbei.json\": " + rec(b.zhuangbei_data) + ", \"shangdian.json\": " + rec(b.shangdian_data) + "}}";
+  };
+  {
+    std::string why;
+    const std::optional<CundangBao> sound = beifen::read_bundle(bundle_of(z.beifen_kuaizhao()), table_sizes(), why);
+    ASSERT_TRUE(sound) << why << ": the hand-made bundle reads when nothing in it is past a cap";
+  }
+  const struct {
+    const char* what;
+    std::function<void(CundangBao&)> spoil;
+  } cases[] = {
+      {"a shop of 40,000 offers", [](CundangBao& b) { b.shangdian_data.sp_sz.assign(40000, shangpin{}); }},
+      {"20,000 maps past the chain",
+       [](CundangBao& b) { b.data.ditu_sz.resize(b.data.ditu_sz.size() + 20000, ditu{.level = 1}); }},
+      {"a map of 50,000 nodes (which its repair would cut back to the map's own)",
+       [](CundangBao& b) { b.data.ditu_sz[0].ditu_xj.resize(50000); }},
+      {"a node of 200,000 numbers",
+       [](CundangBao& b) { b.data.ditu_sz[0].ditu_xj.push_back(ditu_xj{.bat_sz = std::vector<int32_t>(200000, 1)}); }},
+  };
+  const std::string before = g.save_files();
+  const CundangBao in_play = z.beifen_kuaizhao();
+  for (const auto& c : cases) {
+    CundangBao b = z.beifen_kuaizhao();
+    c.spoil(b);
+    std::string why;
+    EXPECT_FALSE(beifen::write_bundle(b, why)) << c.what << ": the game never writes a bundle it would refuse";
+    g.write(beifen::kExportFile, bundle_of(b));
+    z.daoru_cundang();
+    EXPECT_FALSE(z.beifen_zt.beifen_daiding.has_value()) << c.what;
+    EXPECT_FALSE(g.confirm_shown()) << c.what;
+    z.beifen_queren();  // nothing is pending, so nothing happens
+  }
+  EXPECT_EQ(g.save_files(), before);
+  EXPECT_TRUE(z.data == in_play.data);
+  EXPECT_TRUE(z.shangdian_data == in_play.shangdian_data);
 }
 
 TEST(Bundles, ASlotThatCannotBeWrittenIsSkippedAndToldOnce) {
@@ -245,16 +282,22 @@ TEST(Bundles, AFailedSafetyCopyStopsTheResetAndTheRestore) {
   zhuye& z = *g.z;
   for (int k = 0; k < beifen::kSlots; ++k) std::filesystem::create_directories(g.path(beifen::slot_file(k)));
   z.shangdian_data.shuijing = 4321;
+  z.baocun_quanbu();
+  const std::string before = g.save_files();
   z.chongkai();
   EXPECT_TRUE(z.juese_data.has_value()) << "nothing was reset";
   EXPECT_EQ(z.shangdian_data.shuijing, 4321);
   EXPECT_TRUE(g.noticed("没有重置"));
+  EXPECT_EQ(g.save_files(), before) << "nothing on the disk either";
   z.daochu_cundang();
+  z.shangdian_data.shuijing = 1;
   z.daoru_cundang();
   ASSERT_TRUE(z.beifen_zt.beifen_daiding.has_value());
   z.beifen_queren();
   EXPECT_TRUE(z.beifen_zt.beifen_daiding.has_value()) << "kept for another try";
   EXPECT_TRUE(g.noticed("没有恢复"));
+  EXPECT_EQ(z.shangdian_data.shuijing, 1);
+  EXPECT_EQ(g.save_files(), before);
 }
 
 TEST(Bundles, AnImportPastTheByteCapIsRefusedFromItsSize) {
