@@ -248,7 +248,7 @@ action_verdict() {
 }
 
 aimed_stream() {
-  local action=$1 base=$W/aimed-$1 dir tmpl i pid ms before after verdict mid=0 kills=0 early=0 whole=0 absent=0 bad=0
+  local action=$1 base=$W/aimed-$1 dir tmpl i=0 pid ms before after verdict mid=0 kills=0 early=0 whole=0 absent=0 bad=0
   tmpl=$base/template
   dir=$base/data
   new_game "$tmpl" 5
@@ -257,14 +257,29 @@ aimed_stream() {
   # The shop, the achievements page, the reset panel opened; the mark (a dump, some 70 ms of
   # writing) just before the tap; the kill from 0 ms after the mark appears, across the commit
   # (a reset writes its safety copy, then seven files).
-  local spread=150
+  # The game plays on for an hour after the tap, so every kill lands (a short tail let a quick
+  # action's run end before its kill).
+  local spread=150 tap
   case $action in
-    purchase) printf 'tick 2\nclick button 103\ntick 2\ndump %s\nclick list_button_shangdian 1\ntick 2000\n' "$base/mark" > "$base/play.script" ;;
-    claim) printf 'tick 2\nclick button 10\nclick button 48\ntick 2\ndump %s\nclick list_button_chengjiu_sz 1 child 1\ntick 2000\n' "$base/mark" > "$base/play.script" ;;
-    reset) spread=300; printf 'tick 2\nclick button 111\ntick 2\ndump %s\nclick button 110\ntick 2000\n' "$base/mark" > "$base/play.script" ;;
+    purchase) tap='tick 2\nclick button 103\ntick 2\ndump %s\nclick list_button_shangdian 1\n' ;;
+    claim) tap='tick 2\nclick button 10\nclick button 48\ntick 2\ndump %s\nclick list_button_chengjiu_sz 1 child 1\n' ;;
+    reset) spread=300; tap='tick 2\nclick button 111\ntick 2\ndump %s\nclick button 110\n' ;;
   esac
+  # shellcheck disable=SC2059  # the tap is the format
+  printf "${tap}tick 180000\n" "$base/mark" > "$base/play.script"
+  # shellcheck disable=SC2059
+  printf "${tap}tick 100\n" "$base/mark" > "$base/whole.script"
   before=$(action_state "$action" "$tmpl")
-  for i in $(seq 1 "$AIMED_PER_ACTION"); do
+  # Played to its end once, the action must be told whole: the verdict can see it.
+  rm -rf "$dir" && cp -a "$tmpl" "$dir"
+  "$GAME" --headless --seed 7 --data-dir "$dir" --script "$base/whole.script" > "$base/out" 2>&1
+  after=$(action_state "$action" "$dir")
+  verdict=$(action_verdict "$action" "$before" "$after")
+  [ "$verdict" = whole ] || failure "aimed $action: played to its end, the action is $verdict ($before -> $after)"
+  # Kills that land count; a run that ended before its kill (there should be none) is tried again,
+  # within twice the count.
+  while [ "$kills" -lt "$AIMED_PER_ACTION" ] && [ "$i" -lt $((2 * AIMED_PER_ACTION)) ]; do
+    i=$((i + 1))
     rm -rf "$dir" "$base/mark"
     cp -a "$tmpl" "$dir"
     LD_PRELOAD=$SHIM ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 \
@@ -286,7 +301,7 @@ aimed_stream() {
       *) failure "aimed $action kill $i: half an action kept ($before -> $after)"; bad=$((bad + 1)) ;;
     esac
   done
-  [ "$whole" -gt 0 ] || [ "$AIMED_PER_ACTION" -lt 4 ] || failure "aimed $action: the action never reached the disk ($before)"
+  [ "$kills" -ge "$AIMED_PER_ACTION" ] || failure "aimed $action: $kills of $AIMED_PER_ACTION kills landed in $i runs"
   echo "$action $kills $mid $early $whole $absent $bad" >> "$W/aimed.results"
 }
 
@@ -311,7 +326,9 @@ fault_round() {
   dir=$base/data
   new_game "$dir" "$round"
   (cd "$dir" && md5sum ./*.json) > "$base/before.md5"
-  printf 'click list_button_ditu 0\ntick 30\nclick list_button_ditu 0\ntick 600\ndump %s\n' "$base/view.json" > "$base/play.script"
+  # The writer may meet a failure after the last tick has run (on a busy disk a flush takes its
+  # time): going to the background waits for the writer, and the first tick back tells the player.
+  printf 'click list_button_ditu 0\ntick 30\nclick list_button_ditu 0\ntick 600\nevent background\nevent foreground\ntick 1\ndump %s\n' "$base/view.json" > "$base/play.script"
   out=$base/out
   if ! LD_PRELOAD=$SHIM ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 \
       LUMIVAR_FAULT=$mode LUMIVAR_FAULT_DIR=$dir LUMIVAR_FAULT_AFTER=1 \
@@ -362,6 +379,9 @@ run_faults() {
 }
 
 # ---- Double launch ------------------------------------------------------------------------------
+# Whether process PID holds the OS lock on FILE.
+holds_lock() { grep -qE "FLOCK +ADVISORY +WRITE +$1 [0-9a-f]+:[0-9a-f]+:$(stat -c %i "$2" 2>/dev/null || echo none) " /proc/locks; }
+
 # A second game on a folder a first one plays on must exit 2 naming the lock and change nothing:
 # the first is held still (SIGSTOP) while the second tries to buy, so any change is the second's.
 double_launch() {
@@ -373,7 +393,16 @@ double_launch() {
   printf 'click list_button_shangdian 1\ntick 100\nclick button 110\ntick 100\n' > "$base/buy.script"
   "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/long.script" > "$base/first.out" 2>&1 &
   first=$!
-  for i in $(seq 1 200); do flock -n "$dir/lumivar.lock" true 2>/dev/null || break; sleep 0.05; done
+  # Until the first holds the lock (a sanitized start on a busy machine may take a while). Asked of
+  # the system, not tried: a try that held the lock for a moment could turn the first game away.
+  for i in $(seq 1 1200); do holds_lock "$first" "$dir/lumivar.lock" && break; sleep 0.05; done
+  if ! holds_lock "$first" "$dir/lumivar.lock"; then
+    failure "double launch $round: the first game never took the lock"
+    kill -KILL "$first" 2>/dev/null || true
+    wait "$first" 2>/dev/null || true
+    echo "$round 1" >> "$W/double.results"
+    return
+  fi
   kill -STOP "$first"
   (cd "$dir" && find . -type f -exec md5sum {} + | sort) > "$base/before.md5"
   "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/buy.script" > "$base/second.out" 2>&1 || rc=$?
@@ -448,6 +477,9 @@ run_soak() {
 }
 
 # ---- Run and report ---------------------------------------------------------------------------
+# The commit the figures measure (the binaries were built from the tree as it is now).
+measured=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+[ -n "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] && measured="$measured with changes not committed"
 started=$(date +%s)
 touch "$W/failures" "$W/fuzz.results" "$W/kill.results" "$W/fault.results" "$W/soak.results" "$W/double.results" "$W/aimed.results"
 run_fuzz
@@ -498,7 +530,7 @@ note "$([ "$LONG" = 1 ] && echo long || echo bounded) run took ${took}s; $fails 
 if [ "$LONG" = 1 ]; then
   doc=docs/reliability.md
   {
-    echo "Last long run: $(date -u '+%Y-%m-%d %H:%M UTC'), ${took} s, $fails failure(s)."
+    echo "Last long run: $(date -u '+%Y-%m-%d %H:%M UTC'), ${took} s, $fails failure(s), on the code of commit $measured."
     echo
     cat "$report"
   } > "$W/figures"
