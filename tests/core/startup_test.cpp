@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/json_save_load_module.h"
+#include "core/record_rules.h"
 #include "shell/game_rig.h"
 
 namespace {
@@ -138,6 +139,60 @@ TEST(Startup, AShortMapListIsExtendedAndTheCurrentMapKept) {
   EXPECT_EQ(d.ditu_sz[1].level, 7);  // kept as it was
   EXPECT_EQ(d.ditu_sz[2].level, 9);  // new, from its index
   EXPECT_NE(g.read("save.json").find("\"level\": 961"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+size_t lines_with(const std::string& log, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A record repaired on load is written back at once: one log line per kind of repair, with a
+// count, and the next start finds nothing to repair. Farms are held to their cap.
+TEST(Startup, ARepairIsLoggedOncePerKindAndWrittenBackOnce) {
+  std::string plots = "{\"nongtian_sz\": [";
+  for (int i = 0; i < 100000; ++i) plots += std::string(i ? "," : "") + "{\"level\": 0, \"style\": 0}";
+  plots += "], \"chengjiu_sz\": [1, 1, 1], \"mingwen\": [0, 0, 0, 0, 0]}";
+  const struct {
+    const char* file;
+    std::string text;
+    size_t lines;       // repair lines the first start logs
+    const char* count;  // what one of them says of the others
+  } cases[] = {
+      {"nongtian.json", plots, 2, "(and 9999 more like it)"},  // plots past the cap, then levels below 1
+      {"zhuangbei.json", "{\"zb_sz\": [{\"style\": 0, \"pinzhi\": 1, \"shiyong\": 100077, \"jinneng\": [1]},"
+                         " {\"style\": 0, \"pinzhi\": 1, \"shiyong\": 200078, \"jinneng\": [1]}]}",
+       1, "(and 1 more like it)"},  // emblems of heroines never owned
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    GameRig g;
+    g.start();
+    g.z->xuanze_juese(0);  // a heroine of id 0, so 77 and 78 were never owned
+    g.path(c.file);        // waits for the writer
+    g.z.reset();
+    g.host.reset();
+    g.write(c.file, c.text);
+    ::testing::internal::CaptureStderr();
+    g.start();
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines_with(log, "WARN repaired " + std::string(c.file)), c.lines) << log.substr(0, 3000);
+    EXPECT_NE(log.find(c.count), std::string::npos) << log.substr(0, 3000);
+    EXPECT_LE(g.z->nongtian_sz.nongtian_sz.size(), kNongtianShangxian);
+    const std::string written = g.read(c.file);
+    EXPECT_NE(written, c.text);
+    g.z.reset();
+    g.host.reset();
+    ::testing::internal::CaptureStderr();
+    g.start();
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines_with(log, "WARN repaired"), 0u) << log.substr(0, 3000);
+    EXPECT_EQ(g.read(c.file), written) << "written back once";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_rig.h"
+#include "core/record_rules.h"
 #include "engine/script_runner.h"
 
 namespace {
@@ -54,6 +55,14 @@ TEST(Farm, BuildingTakesOneStoneAndIsRefusedWithout) {
   EXPECT_FALSE(shown(f.z.button(slot::but::farm_create_dialog)));
   EXPECT_TRUE(shown(list_entry(f.z, slot::box::farm_plots, 0)));
   EXPECT_NE(f.read("nongtian.json").find("\"style\": 1"), std::string::npos);
+
+  // A full farm builds no more, and keeps the stone.
+  f.plots().assign(kNongtianShangxian, {.level = 1, .style = 0});
+  f.hold(12, 1);
+  f.z.button(slot::but::farm_create_confirm)->click();
+  EXPECT_TRUE(f.notice("农田已经开垦满了"));
+  EXPECT_EQ(f.plots().size(), kNongtianShangxian);
+  EXPECT_EQ(f.z.wupin_count(wupin_id::building_stone), 1);
 }
 
 TEST(Farm, UpgradesCostTheSquareOfTheLevelAndStopAtTheCapThatFarmStonesRaise) {
