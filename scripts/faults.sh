@@ -291,13 +291,17 @@ aimed_stream() {
     sleep "$((ms / 1000)).$(printf %03d $((ms % 1000)))"
     if kill -KILL "$pid" 2>/dev/null; then kills=$((kills + 1)); else early=$((early + 1)); fi
     wait "$pid" 2>/dev/null || true
-    ls "$dir" | grep -qE "\.tmp-$pid-[0-9]+\$|^lumivar\.journal\$" && mid=$((mid + 1))
+    # Inside a commit: a journal, or a temporary of this very process, left behind; the clock's
+    # own writes (which go on while the game plays on) do not count.
+    ls "$dir" | grep -E "\.tmp-$pid-[0-9]+\$|^lumivar\.journal\$" | grep -qv '^time\.json\.' && mid=$((mid + 1))
     check_start "$dir" "aimed $action kill $i" > /dev/null || { bad=$((bad + 1)); continue; }
     after=$(action_state "$action" "$dir")
     verdict=$(action_verdict "$action" "$before" "$after")
+    # The spread follows the machine: narrower while kills come after the commit, wider while
+    # they come before it, so they gather where the commit is.
     case $verdict in
-      whole) whole=$((whole + 1)) ;;
-      absent) absent=$((absent + 1)) ;;
+      whole) whole=$((whole + 1)); spread=$((spread * 9 / 10 > 5 ? spread * 9 / 10 : 5)) ;;
+      absent) absent=$((absent + 1)); spread=$((spread * 11 / 10 + 1 < 2000 ? spread * 11 / 10 + 1 : 2000)) ;;
       *) failure "aimed $action kill $i: half an action kept ($before -> $after)"; bad=$((bad + 1)) ;;
     esac
   done
