@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "shell/game_rig.h"
 
 namespace {
@@ -80,6 +82,24 @@ TEST(Tick, TheFarmHarvestsEveryTenthSecondOnlyWhenItHasPlots) {
             "<color=#BF8E4B><color=#9D2980>农田消息:</color>收获啦,获得金币:<color=#9D2980>4000</color>,"
             "获得经验:<color=#9D2980>2000</color>.</color>");
   EXPECT_NE(g.read("wupin.json").find("4000"), std::string::npos);
+}
+
+// Idle play writes the clock once in ten counted seconds, not every second (each write is a flush
+// that a phone's flash and battery pay for): at most 360 an hour. Going to the background writes
+// it at once, so a kill loses at most ten counted seconds of it.
+TEST(Tick, TheClockIsWrittenOnceInTenCountedSecondsAndOnTheWayToTheBackground) {
+  GameRig g;
+  g.start();
+  g.z->xuanze_juese(0);
+  g.host->files().flush();  // the writer idle before it is watched
+  std::atomic<int> writes{0};
+  g.host->files().on_change([&](const std::string& name) { writes += name == "time.json"; });
+  g.ticks(100 * kSecond + 3 * kSecond);
+  g.host->lifecycle(lv::Lifecycle::Background);
+  EXPECT_LE(writes, 11);
+  EXPECT_GE(writes, 10);
+  EXPECT_NE(g.read("time.json").find("\"time\": " + std::to_string(g.z->tima_data.time)), std::string::npos);
+  g.host->files().on_change(nullptr);
 }
 
 }  // namespace
