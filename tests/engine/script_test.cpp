@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/script_runner.h"
 #include "engine_fixture.h"
@@ -286,6 +288,31 @@ TEST(Executable, WhatWouldMakeARunFailIsNamedAndExitsNonZero) {
     const std::string said = slurp(out);
     EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ":\n" << said.substr(0, 400);
   }
+}
+
+// A second game on a folder in play (the first holds its lock) exits 2 naming the lock, before it
+// reads or writes a file there: the first game's files stay byte for byte.
+TEST(Executable, ASecondGameOnAFolderInPlayExitsTwoAndTouchesNothing) {
+  const std::string bin = std::getenv("LUMIVAR_BIN") ? std::getenv("LUMIVAR_BIN") : LUMIVAR_GAME_BIN;
+  lvtest::TempDir dir;
+  const std::string data = dir / "data";
+  const std::string out = dir / "out.txt";
+  const std::string first = dir.file("first.script", "tick 5\nclick button starter_1\ntick 60\n");
+  ASSERT_EQ(std::system((bin + " --headless --data-dir " + data + " --script " + first + " >" + out + " 2>&1").c_str()), 0);
+  auto folder = [&] {
+    std::string all;
+    for (const auto& e : std::filesystem::directory_iterator(data)) all += e.path().filename().string() + ":" + slurp(e.path().string()) + "\n";
+    return all;
+  };
+  lv::DataLock in_play;  // as the first game holds it while it runs
+  std::string err;
+  ASSERT_EQ(in_play.take(data, err), lv::DataLock::Result::Taken) << err;
+  const std::string before = folder();
+  const std::string buy = dir.file("buy.script", "click list_button_shangdian 1\ntick 100\nclick button 110\ntick 100\n");
+  const int st = std::system((bin + " --headless --data-dir " + data + " --script " + buy + " >" + out + " 2>&1").c_str());
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << st;
+  EXPECT_NE(slurp(out).find("lumivar.lock"), std::string::npos) << slurp(out);
+  EXPECT_EQ(folder(), before);
 }
 
 }  // namespace
