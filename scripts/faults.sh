@@ -393,7 +393,7 @@ double_launch() {
   base=$W/double-$round
   dir=$base/data
   new_game "$dir" $((round + 70))
-  printf 'tick 200000\n' > "$base/long.script"
+  for i in 1 2 3 4 5 6; do echo 'tick 180000'; done > "$base/long.script"  # six hours: it plays until killed
   printf 'click list_button_shangdian 1\ntick 100\nclick button 110\ntick 100\n' > "$base/buy.script"
   "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/long.script" > "$base/first.out" 2>&1 &
   first=$!
@@ -412,6 +412,8 @@ double_launch() {
   "$GAME" --headless --seed "$round" --data-dir "$dir" --script "$base/buy.script" > "$base/second.out" 2>&1 || rc=$?
   (cd "$dir" && find . -type f -exec md5sum {} + | sort) > "$base/after.md5"
   kill -CONT "$first"
+  sleep 0.2
+  kill -0 "$first" 2>/dev/null || { failure "double launch $round: the first game did not play on"; bad=1; }
   kill -KILL "$first" 2>/dev/null || true
   wait "$first" 2>/dev/null || true
   [ "$rc" = 2 ] || { failure "double launch $round: the second game exited $rc, not 2"; bad=1; }

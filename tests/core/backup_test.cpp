@@ -263,6 +263,10 @@ TEST(Bundles, ASlotThatCannotBeWrittenIsSkippedAndToldOnce) {
   z.beifen_dis();
   ASSERT_EQ(z.beifen_zt.beifen_hang.size(), 4u) << "the other four rotate on";
   EXPECT_NE(z.image(slot::img::backup_row(0))->text_child(0)->text.find("0年4天9时"), std::string::npos);
+  g.ticks(150);  // the notice has floated away
+  ASSERT_TRUE(z.beifen_baocun());
+  z.beifen_jishi();
+  EXPECT_FALSE(g.noticed("backup-0.json")) << "told once";
 }
 
 TEST(Bundles, ANewerVersionsBackupIsKeptAndNotOffered) {
