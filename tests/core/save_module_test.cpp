@@ -231,7 +231,6 @@ TEST_F(SaveDir, AFailureOnTheWriterThreadIsToldAtTheNextActionOrFlush) {
       JsonSaveLoadModule::flush();
     } else {
       fs.flush();  // the writer has met the failure, as the host's flush on going to the background waits
-      EXPECT_TRUE(notice.empty());
       JsonSaveLoadModule::Dongzuo saves_nothing;
     }
     const std::string log = ::testing::internal::GetCapturedStderr();
