@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -34,9 +35,6 @@ constexpr int kTicksPerTap = 3;     // what a player's next tap leaves between t
 constexpr int kLongWaitEvery = 40;  // now and then the player waits for a battle to play out
 constexpr int kLongWait = 400;
 constexpr int kRichClock = 5000;    // the rich save's world time: a clock behind it means a reset
-
-// Rows the scene does not wire yet, and so no walk can reach.
-const std::set<std::string> kKnownUnwired = {"button spare_panel", "button spare_panel_open"};
 
 // Where a player taps a control: its centre, in the tap's top-left, y-down canvas units.
 lv::Control* tap_on(lv::Host& host, const lv::Control& c) {
@@ -374,9 +372,18 @@ TEST(CommandWalk, EveryCommandAndListEntryIsReachedAndTheGameSurvivesThem) {
     const std::set<std::string> e = everything(g);
     all.insert(e.begin(), e.end());
   }
+  // The report: how much of the table and the lists the walks reached, and what they did not.
   std::string missed;
-  for (const std::string& t : all)
-    if (!reached.count(t) && !kKnownUnwired.count(t)) missed += "\n  " + t;
+  size_t rows = 0, rows_reached = 0, lists = 0, lists_reached = 0;
+  for (const std::string& t : all) {
+    const bool row = t.rfind("button ", 0) == 0 || t.rfind("town menu ", 0) == 0 || t.rfind("class filter ", 0) == 0;
+    (row ? rows : lists) += 1;
+    if (reached.count(t)) (row ? rows_reached : lists_reached) += 1;
+    else missed += "\n  " + t;
+  }
+  std::cout << "command walk: " << rows_reached << " of " << rows << " command rows and " << lists_reached << " of "
+            << lists << " lists reached\n";
+  EXPECT_EQ(rows, commands::rows());
   EXPECT_TRUE(missed.empty()) << "never reached:" << missed;
 }
 
