@@ -60,7 +60,9 @@ TEST(PanelLayers, ANoticeFloatsClearOfTheOpenPanelsWords) {
   for (int t = 0; t < 80; ++t) {
     const Span strip = span(*n->children().front());
     for (lv::Control* w : popup->all_of(lv::Kind::Text))
-      if (shown(w) && !w->text.empty()) EXPECT_FALSE(meet(strip, span(*w))) << "tick " << t << ": " << w->text;
+      if (shown(w) && !w->text.empty()) {
+        EXPECT_FALSE(meet(strip, span(*w))) << "tick " << t << ": " << w->text;
+      }
     g.host->tick();
   }
 }
