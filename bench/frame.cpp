@@ -268,6 +268,7 @@ struct Played {
   std::vector<double> all;
   double first_open_max = 0;
   std::string first_open_worst;
+  std::vector<std::pair<std::string, double>> first_opens;  // each screen's first opening, in play order
   double cache_mb = 0;  // what the picture cache holds after the stretch, which shows every screen
 };
 
@@ -308,6 +309,7 @@ Played play_once(const fs::path& data, const fs::path& cache, int rounds = 1, do
     out.all.push_back(ms);
     if (!opening.empty()) {
       if (ms > out.first_open_max) out.first_open_max = ms, out.first_open_worst = opening;
+      out.first_opens.emplace_back(opening, ms);
       opening.clear();
     }
   });
@@ -422,6 +424,9 @@ const Played& played() {
     for (const Part& part : timed.parts)
       std::fprintf(stderr, "%-36s %7zu %8.2f %8.2f %8.2f\n", part.name.c_str(), part.ms.size(), quantile(part.ms, 0.5) / fill,
                    quantile(part.ms, 0.99) / fill, quantile(part.ms, 1.0) / fill);
+    std::fprintf(stderr, "first openings (fills):");
+    for (const auto& [screen, ms] : timed.first_opens) std::fprintf(stderr, " %s %.1f;", screen.c_str(), ms / fill);
+    std::fprintf(stderr, "\n");
     std::fprintf(stderr, "worst first opening: %s, %.2f fills; picture cache %.2f MB\n", timed.first_open_worst.c_str(),
                  timed.first_open_max / fill, timed.cache_mb);
     return timed;

@@ -21,6 +21,7 @@ const SDL_Color kGround{20, 20, 26, 255};  // the canvas under every control
 constexpr int kMaxCovers = 24;             // opaque rectangles looked at when culling
 constexpr long kMinCover = 64 * 64;        // smaller opaque things hide too little to be worth it
 constexpr size_t kMaxRegions = 16;
+constexpr int kMaxSplits = 4;               // a region is split at most this deep
 
 struct Hash {
   uint64_t h = 1469598103934665603ull;
@@ -40,6 +41,18 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
 }
+// The opaque bands of a picture drawn at `at` (its texture's size there, or the part shown),
+// mirrored as it is.
+SDL_Rect band_at(const Opacity::Band& b, const SDL_Rect& at, uint8_t flip) {
+  SDL_Rect r{b.x, b.y, b.w, b.h};
+  if (flip & SDL_FLIP_HORIZONTAL) r.x = at.w - b.x - b.w;
+  if (flip & SDL_FLIP_VERTICAL) r.y = at.h - b.y - b.h;
+  const SDL_Rect in{0, 0, at.w, at.h};
+  SDL_Rect part;
+  if (!SDL_IntersectRect(&r, &in, &part)) return {};
+  return {at.x + part.x, at.y + part.y, part.w, part.h};
+}
+
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect u;
   SDL_UnionRect(&a, &b, &u);
@@ -141,7 +154,7 @@ bool Canvas::draw(Control& root, const Control* focused) {
   show_again_ = false;
   const bool targeted = kept && (shows || drawn_ == 0);
   if (targeted) SDL_SetRenderTarget(r_, target_);
-  for (const SDL_Rect& region : redrawn_) repaint(region);
+  for (const SDL_Rect& region : redrawn_) repaint(region, 0);
   if (shows || targeted) SDL_RenderSetClipRect(r_, nullptr);
   long painted = 0, widest = 0;
   for (const SDL_Rect& r : redrawn_) painted += area(r), widest = std::max(widest, area(r));
@@ -205,6 +218,7 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha, uint64_
       it.radius = std::min({c.corner * scale_, it.rect.w / 2.0f, it.rect.h / 2.0f});
       it.type = it.radius >= 0.5f ? Item::Type::Rounded : Item::Type::Fill;
       it.opaque = it.type == Item::Type::Fill && tint.a == 255;
+      if (it.type == Item::Type::Rounded && tint.a == 255) opaque_bands(it.rect, it.radius, it.core);
       it.look = Hash().add(static_cast<uint64_t>(it.type)).add(it.rect).add(tint).add(static_cast<uint64_t>(it.radius * 64)).h;
       if (it.rect.w > 0) items_.push_back(it);
     } else if (c.kind == Kind::Text || c.kind == Kind::Input) {
@@ -236,6 +250,12 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha, uint64_
   }
   clipping_ = was_clipping;
   clip_ = outer;
+}
+
+bool Canvas::covers(const Item& it, const SDL_Rect& r) const {
+  const SDL_Rect vis = seen(it);
+  if (!contains(vis, r)) return false;
+  return it.opaque || contains(it.core[0], r) || contains(it.core[1], r);
 }
 
 SDL_Rect Canvas::seen(const Item& it) const {
@@ -337,15 +357,28 @@ void Canvas::cull() {
       it.sized = p.want_w > 0;
       it.src = it.sized ? SDL_Rect{0, 0, std::min(it.rect.w, p.w), std::min(it.rect.h, p.h)}
                         : SDL_Rect{0, 0, std::max(1, static_cast<int>(std::lround(p.w * it.fill))), p.h};
-      it.opaque = p.opaque && it.color.a == 255 && it.sized && it.src.w == it.rect.w && it.src.h == it.rect.h;
+      it.opaque = p.opacity.all && it.color.a == 255 && it.sized && it.src.w == it.rect.w && it.src.h == it.rect.h;
+      if (!p.opacity.all && it.color.a == 255 && it.sized) {
+        const SDL_Rect at{it.rect.x, it.rect.y, it.src.w, it.src.h};
+        it.core[0] = band_at(p.opacity.wide, at, it.flip);
+        it.core[1] = band_at(p.opacity.tall, at, it.flip);
+      }
     }
-    if (it.opaque && area(seen) >= kMinCover) {
+    auto cover = [&](const SDL_Rect& r) {
+      SDL_Rect c;
+      if (!SDL_IntersectRect(&r, &seen, &c) || area(c) < kMinCover) return;
       if (covers.size() < kMaxCovers) {
-        covers.push_back(seen);
+        covers.push_back(c);
       } else {
         auto smallest = std::min_element(covers.begin(), covers.end(), [](auto& a, auto& b) { return area(a) < area(b); });
-        if (area(*smallest) < area(seen)) *smallest = seen;
+        if (area(*smallest) < area(c)) *smallest = c;
       }
+    };
+    if (it.opaque) {
+      cover(seen);
+    } else {
+      cover(it.core[0]);
+      cover(it.core[1]);
     }
   }
 }
@@ -461,17 +494,48 @@ void Canvas::keep_first_frame() {
 
 // ---- Painting ------------------------------------------------------------------------------
 
-void Canvas::repaint(const SDL_Rect& region) {
-  SDL_RenderSetClipRect(r_, &region);
+// A region is repainted in parts: where an opaque thing (or the opaque band of one) covers a
+// large part of it, that part starts there and only the rest is painted from further down.
+// Every part is painted whole, so any split gives the same pixels.
+void Canvas::repaint(const SDL_Rect& region, int depth) {
   // The topmost opaque thing covering the whole region: nothing under it shows.
   size_t start = items_.size();
   for (size_t n = items_.size(); n-- > 0;) {
     const Item& it = items_[n];
-    if (!it.culled && it.opaque && contains(seen(it), region)) {
+    if (!it.culled && covers(it, region)) {
       start = n;
       break;
     }
   }
+  if (depth < kMaxSplits) {
+    // The largest cover above the start, if it takes enough of the region to be worth a split.
+    SDL_Rect best{};
+    const size_t from = start == items_.size() ? 0 : start + 1;
+    for (size_t n = from; n < items_.size(); ++n) {
+      const Item& it = items_[n];
+      if (it.culled) continue;
+      const SDL_Rect vis = seen(it);
+      const SDL_Rect bands[3] = {it.opaque ? vis : SDL_Rect{}, it.core[0], it.core[1]};
+      for (const SDL_Rect& b : bands) {
+        SDL_Rect c, part;
+        if (SDL_IntersectRect(&b, &vis, &c) && SDL_IntersectRect(&c, &region, &part) && area(part) > area(best)) best = part;
+      }
+    }
+    if (area(best) >= std::max(kMinCover, area(region) / 8)) {
+      repaint(best, depth + 1);
+      // The rest of the region: the bands above and below the cover, and beside it.
+      const int x0 = region.x, x1 = region.x + region.w, y0 = region.y, y1 = region.y + region.h;
+      const SDL_Rect rest[4] = {{x0, y0, region.w, best.y - y0},
+                                {x0, best.y + best.h, region.w, y1 - best.y - best.h},
+                                {x0, best.y, best.x - x0, best.h},
+                                {best.x + best.w, best.y, x1 - best.x - best.w, best.h}};
+      for (const SDL_Rect& r : rest)
+        if (r.w > 0 && r.h > 0) repaint(r, depth + 1);
+      return;
+    }
+  }
+  SDL_RenderSetClipRect(r_, &region);
+  const bool solid = start < items_.size() && !items_[start].opaque;  // drawn within its opaque band
   if (start == items_.size()) {
     start = 0;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -491,12 +555,14 @@ void Canvas::repaint(const SDL_Rect& region) {
     SDL_Rect part;
     if (it.culled || !SDL_IntersectRect(&vis, &region, &part)) continue;
     if (it.clips) SDL_RenderSetClipRect(r_, &part);
-    paint(it);
+    paint(it, solid && i == start);
     if (it.clips) SDL_RenderSetClipRect(r_, &region);
   }
 }
 
-void Canvas::paint(const Item& it) {
+// `solid`: what the clip shows of it is opaque, so it is copied rather than blended (an opaque
+// pixel blended is the pixel itself).
+void Canvas::paint(const Item& it, bool solid) {
   switch (it.type) {
     case Item::Type::Fill:
       SDL_SetRenderDrawBlendMode(r_, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -504,7 +570,13 @@ void Canvas::paint(const Item& it) {
       SDL_RenderFillRect(r_, &it.rect);
       break;
     case Item::Type::Rounded:
-      rounded_.draw(it.rect, it.radius, it.color);
+      if (solid) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, it.color.r, it.color.g, it.color.b, it.color.a);
+        SDL_RenderFillRect(r_, &it.rect);
+      } else {
+        rounded_.draw(it.rect, it.radius, it.color);
+      }
       break;
     case Item::Type::Placeholder:
       draw_placeholder(r_, floats(it.rect), it.color.a / 255.0f);
@@ -518,7 +590,7 @@ void Canvas::paint(const Item& it) {
       if (it.type == Item::Type::Text && !texts_.ready(*it.text)) break;
       SDL_Texture* t = it.type == Item::Type::Text ? it.text->tex : it.picture->tex;
       if (!t) break;
-      SDL_SetTextureBlendMode(t, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(t, it.opaque || solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       if (it.type == Item::Type::Picture) SDL_SetTextureColorMod(t, it.color.r, it.color.g, it.color.b);
       SDL_SetTextureAlphaMod(t, it.color.a);
       const bool native = it.type == Item::Type::Text ? (it.rect.w == it.src.w && it.rect.h == it.src.h) : it.sized;

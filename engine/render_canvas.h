@@ -74,6 +74,7 @@ class Canvas {
     uint64_t id = 0;  // the control's place in the tree: the same from frame to frame and run to run
     Type type = Type::Fill;
     bool opaque = false;  // covers its rect (pictures: known once rasterised)
+    SDL_Rect core[2]{};   // else the parts of its rect it covers, if any (a rounded box's bands)
     bool culled = false;  // under an opaque item: not drawn
     bool sized = true;    // picture drawn at its texture's size
     uint8_t flip = 0;
@@ -96,14 +97,15 @@ class Canvas {
   void add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha);
   void cull();
   void find_changes();
-  void repaint(const SDL_Rect& region);
-  void paint(const Item& item);
+  void repaint(const SDL_Rect& region, int depth);
+  void paint(const Item& item, bool solid = false);
   bool ensure_target();
   uint8_t* surface_pixels() const;  // the frame's pixels when drawn straight into a surface
   uint64_t frame_identity() const;
   bool begin_from_kept_frame();
   void keep_first_frame();
   SDL_Rect seen(const Item& it) const;  // its rect within its clip
+  bool covers(const Item& it, const SDL_Rect& r) const;  // nothing under it shows within r
 
   bool clipping_ = false;  // while collecting: inside a scroll view
   SDL_Rect clip_{};

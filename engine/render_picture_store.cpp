@@ -29,7 +29,7 @@ constexpr char kMagic[4] = {'L', 'V', 'P', 'X'};
 // or a frame looks like, or the files' layout changes. What is kept is keyed on it, on the
 // pictures' own bytes and on the drawing libraries, not on the program, so a rebuild (or an
 // update that draws nothing differently) finds what the last one kept.
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 constexpr int kMaxSide = 4096;
 // What the folder may hold; past it the files read longest ago make way.
 constexpr uint64_t kStoreBudget = 12u << 20;
@@ -42,8 +42,24 @@ struct Header {
   uint32_t packed;  // bytes of the compressed pixels that follow; 0: the raw pixels follow
   uint64_t key;
   uint64_t sum;     // of the raw pixels
+  uint16_t wide[4], tall[4];  // the opaque bands (x, y, w, h), when not every pixel is
 };
-static_assert(sizeof(Header) == 40);
+static_assert(sizeof(Header) == 56);
+
+void put(uint16_t* to, const Opacity::Band& b) {
+  to[0] = static_cast<uint16_t>(b.x), to[1] = static_cast<uint16_t>(b.y);
+  to[2] = static_cast<uint16_t>(b.w), to[3] = static_cast<uint16_t>(b.h);
+}
+Opacity::Band band(const uint16_t* from) { return {from[0], from[1], from[2], from[3]}; }
+bool inside(const Opacity::Band& b, uint32_t w, uint32_t h) {
+  return static_cast<uint32_t>(b.x) + b.w <= w && static_cast<uint32_t>(b.y) + b.h <= h;
+}
+Opacity opacity_in(const Header& hd) {
+  Opacity o;
+  o.all = hd.opaque == 1;
+  if (!o.all) o.wide = band(hd.wide), o.tall = band(hd.tall);
+  return o;
+}
 
 uint64_t mix(uint64_t h, uint64_t v) {
   h ^= v;
@@ -96,6 +112,48 @@ bool unpack(const std::string& packed, uint8_t* into, size_t n) {
 }
 
 }  // namespace
+
+namespace {
+bool opaque_run(const uint8_t* px, int pitch, int x0, int x1, int y) {
+  const auto* row = reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(y) * pitch);
+  for (int x = x0; x < x1; ++x)
+    if ((row[x] >> 24) != 0xFF) return false;
+  return true;
+}
+bool opaque_column(const uint8_t* px, int pitch, int x, int y0, int y1) {
+  for (int y = y0; y < y1; ++y)
+    if ((reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(y) * pitch)[x] >> 24) != 0xFF) return false;
+  return true;
+}
+bool opaque_at(const uint8_t* px, int pitch, int x, int y) {
+  return (reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(y) * pitch)[x] >> 24) == 0xFF;
+}
+}  // namespace
+
+// The bands grow from the middle: the opaque run through the middle pixel, widened (or
+// lengthened) while every pixel along it stays opaque.
+Opacity opacity_of(const uint8_t* px, int w, int h, int pitch) {
+  Opacity o;
+  if (!px || w <= 0 || h <= 0) return o;
+  const int mx = w / 2, my = h / 2;
+  if (!opaque_at(px, pitch, mx, my)) return o;
+  int l = mx, r = mx + 1, t = my, b = my + 1;
+  while (l > 0 && opaque_at(px, pitch, l - 1, my)) --l;
+  while (r < w && opaque_at(px, pitch, r, my)) ++r;
+  while (t > 0 && opaque_at(px, pitch, mx, t - 1)) --t;
+  while (b < h && opaque_at(px, pitch, mx, b)) ++b;
+  int top = my, bottom = my + 1;
+  while (top > 0 && opaque_run(px, pitch, l, r, top - 1)) --top;
+  while (bottom < h && opaque_run(px, pitch, l, r, bottom)) ++bottom;
+  int left = mx, right = mx + 1;
+  while (left > 0 && opaque_column(px, pitch, left - 1, t, b)) --left;
+  while (right < w && opaque_column(px, pitch, right, t, b)) ++right;
+  o.wide = {l, top, r - l, bottom - top};
+  o.tall = {left, t, right - left, b - t};
+  o.all = o.wide.w == w && o.wide.h == h;
+  if (o.all) o.wide = o.tall = {};
+  return o;
+}
 
 // Another drawing code, or other drawing libraries, may draw differently, so what they kept is
 // not taken for this one's.
@@ -214,6 +272,7 @@ bool read_header(int fd, uint64_t key, Header& hd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &hd, sizeof hd) &&
          std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w >= 1 &&
          hd.w <= kMaxSide && hd.h >= 1 && hd.h <= kMaxSide && hd.opaque <= 1 &&
+         inside(band(hd.wide), hd.w, hd.h) && inside(band(hd.tall), hd.w, hd.h) &&
          static_cast<uint64_t>(st.st_size) ==
              sizeof hd + (hd.packed ? hd.packed : static_cast<uint64_t>(hd.w) * hd.h * 4);
 }
@@ -240,7 +299,7 @@ bool read_pixels(int fd, const Header& hd, uint8_t* px, int pitch) {
 }
 }  // namespace
 
-bool PictureStore::find(uint64_t key, const Into& into, const std::function<void(bool)>& done, bool& opaque) const {
+bool PictureStore::find(uint64_t key, const Into& into, const std::function<void(bool)>& done, Opacity& opacity) const {
   if (dir_.empty()) return false;
   const std::string path = file(key);
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -256,7 +315,7 @@ bool PictureStore::find(uint64_t key, const Into& into, const std::function<void
     } else {
       unwanted = true;
     }
-    opaque = hd.opaque == 1;
+    opacity = opacity_in(hd);
   }
   ::close(fd);
   if (!ok && !unwanted) ::unlink(path.c_str());  // rasterised again and kept afresh
@@ -264,7 +323,7 @@ bool PictureStore::find(uint64_t key, const Into& into, const std::function<void
   return ok;
 }
 
-bool PictureStore::peek(uint64_t key, int& w, int& h, bool& opaque) const {
+bool PictureStore::peek(uint64_t key, int& w, int& h, Opacity& opacity) const {
   if (dir_.empty()) return false;
   const int fd = ::open(file(key).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
@@ -274,11 +333,11 @@ bool PictureStore::peek(uint64_t key, int& w, int& h, bool& opaque) const {
   if (!ok) return false;
   w = static_cast<int>(hd.w);
   h = static_cast<int>(hd.h);
-  opaque = hd.opaque == 1;
+  opacity = opacity_in(hd);
   return true;
 }
 
-SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, bool& opaque) const {
+SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, Opacity& opacity) const {
   SDL_Texture* t = nullptr;
   auto into = [&](int w, int h, int& pitch) -> uint8_t* {
     t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -295,10 +354,10 @@ SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, bool& opa
       t = nullptr;
     }
   };
-  return find(key, into, done, opaque) ? t : nullptr;
+  return find(key, into, done, opacity) ? t : nullptr;
 }
 
-void PictureStore::keep(uint64_t key, SDL_Surface* s, bool opaque) const {
+void PictureStore::keep(uint64_t key, SDL_Surface* s, const Opacity& opacity) const {
   if (dir_.empty() || !s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w > kMaxSide || s->h > kMaxSide) return;
   make_dir();
   const std::string path = file(key);
@@ -314,7 +373,9 @@ void PictureStore::keep(uint64_t key, SDL_Surface* s, bool opaque) const {
   hd.version = kVersion;
   hd.w = static_cast<uint32_t>(s->w);
   hd.h = static_cast<uint32_t>(s->h);
-  hd.opaque = opaque ? 1 : 0;
+  hd.opaque = opacity.all ? 1 : 0;
+  if (!opacity.all && inside(opacity.wide, hd.w, hd.h) && inside(opacity.tall, hd.w, hd.h))
+    put(hd.wide, opacity.wide), put(hd.tall, opacity.tall);
   hd.key = key;
   hd.sum = checksum(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size());
   const std::string packed = pack(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size());

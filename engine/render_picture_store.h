@@ -23,6 +23,21 @@ struct SDL_Texture;
 
 namespace lv {
 
+// What of a picture is fully opaque, in its own pixels: all of it, or two bands across and down
+// its middle (a rounded box's or panel's, whose corners are not); what lies under a band shows
+// nowhere through it.
+struct Opacity {
+  struct Band {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Band&) const = default;
+  };
+  bool all = false;
+  Band wide, tall;
+  bool operator==(const Opacity&) const = default;
+};
+// The opacity of ARGB8888 pixels, rows `pitch` bytes apart.
+Opacity opacity_of(const uint8_t* pixels, int w, int h, int pitch);
+
 class PictureStore {
  public:
   explicit PictureStore(std::string dir);  // "": keeps nothing
@@ -32,14 +47,14 @@ class PictureStore {
   // nothing wanted). False when none are kept or they are damaged (the file is then removed);
   // `done(ok)` is called once a buffer was given, so its owner can let go of it.
   using Into = std::function<uint8_t*(int w, int h, int& pitch)>;
-  bool find(uint64_t key, const Into& into, const std::function<void(bool ok)>& done, bool& opaque) const;
+  bool find(uint64_t key, const Into& into, const std::function<void(bool ok)>& done, Opacity& opacity) const;
   // The kept pixels for `key` read straight into a new streaming texture of `r`, or null.
-  SDL_Texture* find_texture(SDL_Renderer* r, uint64_t key, bool& opaque) const;
+  SDL_Texture* find_texture(SDL_Renderer* r, uint64_t key, Opacity& opacity) const;
   // Keeps `s` under `key`; failures only cost the next start its time.
-  void keep(uint64_t key, SDL_Surface* s, bool opaque) const;
+  void keep(uint64_t key, SDL_Surface* s, const Opacity& opacity) const;
   // The size and opacity of what is kept for `key`, from its header alone (the pixels are
   // checked when they are read); false when nothing usable is kept.
-  bool peek(uint64_t key, int& w, int& h, bool& opaque) const;
+  bool peek(uint64_t key, int& w, int& h, Opacity& opacity) const;
 
   // A frame of w x h ARGB8888 pixels kept under `identity` (what drew it), read into `pixels`
   // (rows `pitch` bytes apart) with the canvas's `list` of what it showed. False when none is

@@ -102,7 +102,7 @@ SDL_Surface* PictureSource::rasterise(const std::string& file, int w, int h) {
   }
   if (s) {
     ++rasterised_;
-    store_.keep(picture_key(text, w, h), s, fully_opaque(s));
+    store_.keep(picture_key(text, w, h), s, opacity_of(s));
   }
   return s;
 }
@@ -128,11 +128,11 @@ SDL_Surface* PictureSource::load(const std::string& name, int w, int h, bool& si
 }
 
 SDL_Texture* PictureSource::load_texture(SDL_Renderer* r, const std::string& name, int w, int h, bool& sized,
-                                         bool& opaque) {
+                                         Opacity& opacity) {
   std::string why;
   const std::string file = resolve(name, why);
   if (!file.empty() && ends_with(file, ".svg")) {
-    if (SDL_Texture* t = store_.find_texture(r, picture_key(svg_text(file), w, h), opaque)) {
+    if (SDL_Texture* t = store_.find_texture(r, picture_key(svg_text(file), w, h), opacity)) {
       sized = true;
       ++decoded_;
       return t;
@@ -140,7 +140,7 @@ SDL_Texture* PictureSource::load_texture(SDL_Renderer* r, const std::string& nam
   }
   SDL_Surface* s = load(name, w, h, sized);
   if (!s) return nullptr;
-  opaque = fully_opaque(s);
+  opacity = opacity_of(s);
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
   SDL_FreeSurface(s);
   return t;
@@ -158,20 +158,15 @@ uint64_t PictureSource::content(const std::string& name, int w, int h) {
   return file_keys_[file] = picture_key(file + ":" + std::to_string(size) + ":" + std::to_string(when), 0, 0);
 }
 
-bool PictureSource::peek(const std::string& name, int w, int h, int& tw, int& th, bool& opaque) {
+bool PictureSource::peek(const std::string& name, int w, int h, int& tw, int& th, Opacity& opacity) {
   std::string why;
   const std::string file = resolve(name, why);
-  return !file.empty() && ends_with(file, ".svg") && store_.peek(picture_key(svg_text(file), w, h), tw, th, opaque);
+  return !file.empty() && ends_with(file, ".svg") && store_.peek(picture_key(svg_text(file), w, h), tw, th, opacity);
 }
 
-bool fully_opaque(SDL_Surface* s) {
-  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) != 0xFF) return false;
-  }
-  return true;
+Opacity opacity_of(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return {};
+  return opacity_of(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
 }
 
 size_t PictureCache::KeyHash::operator()(const Key& k) const {
@@ -204,7 +199,7 @@ PictureCache::Picture& PictureCache::at(const std::string& name, int w, int h) {
 bool PictureCache::known(Picture& p) {
   if (p.loaded) return p.tex != nullptr;
   if (p.known) return true;
-  if (p.want_w > 0 && source_.peek(p.name, p.want_w, p.want_h, p.w, p.h, p.opaque)) {
+  if (p.want_w > 0 && source_.peek(p.name, p.want_w, p.want_h, p.w, p.h, p.opacity)) {
     p.known = true;
     p.content = source_.content(p.name, p.want_w, p.want_h);
     return true;
@@ -217,7 +212,7 @@ bool PictureCache::ready(Picture& p) {
   p.loaded = p.known = true;
   p.content = source_.content(p.name, p.want_w, p.want_h);
   bool sized = false;
-  p.tex = source_.load_texture(renderer_, p.name, p.want_w, p.want_h, sized, p.opaque);
+  p.tex = source_.load_texture(renderer_, p.name, p.want_w, p.want_h, sized, p.opacity);
   ++loaded_;
   if (!sized) {
     fixed_size_.insert(p.name);  // later sizes share one entry; this one stays valid

@@ -33,14 +33,14 @@ class PictureSource {
   // The picture at w x h pixels (PNG: its own size), or null after warning once for this name.
   // `sized` tells whether the result depends on w and h.
   SDL_Surface* load(const std::string& name, int w, int h, bool& sized);
-  // The same as a texture of `r`, with whether every pixel of it is opaque; a kept rasterisation
-  // is read straight into the texture.
-  SDL_Texture* load_texture(SDL_Renderer* r, const std::string& name, int w, int h, bool& sized, bool& opaque);
+  // The same as a texture of `r`, with what of it is opaque; a kept rasterisation is read
+  // straight into the texture.
+  SDL_Texture* load_texture(SDL_Renderer* r, const std::string& name, int w, int h, bool& sized, Opacity& opacity);
   // What identifies the picture `name` drawn at w x h across runs (its file's bytes and the
   // size), and whether it is kept rasterised: then its size and opacity come from the cache's
   // header, and no pixel is read yet.
   uint64_t content(const std::string& name, int w, int h);
-  bool peek(const std::string& name, int w, int h, int& tw, int& th, bool& opaque);
+  bool peek(const std::string& name, int w, int h, int& tw, int& th, Opacity& opacity);
   int warnings() const { return static_cast<int>(warned_.size()); }
   const PictureStore& store() const { return store_; }
   int rasterised() const { return rasterised_; }  // SVGs rasterised, not found in the cache
@@ -62,15 +62,15 @@ class PictureSource {
   std::unordered_map<std::string, uint64_t> file_keys_;        // a PNG's content, by file
 };
 
-// Whether every pixel of an ARGB8888 surface is fully opaque.
-bool fully_opaque(SDL_Surface* s);
+// What of an ARGB8888 surface is fully opaque.
+Opacity opacity_of(SDL_Surface* s);
 
 class PictureCache {
  public:
   struct Picture {
     SDL_Texture* tex = nullptr;  // null: missing (after loading)
     int w = 0, h = 0;            // the texture's size
-    bool opaque = false;         // covers whatever lies under it
+    Opacity opacity;             // what of it covers whatever lies under it
     bool loaded = false;
     bool known = false;    // size and opacity known (from the cache), texture perhaps not read yet
     uint64_t content = 0;  // the picture's bytes at this size

@@ -23,6 +23,18 @@ uint64_t mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (
 
 }  // namespace
 
+// The fan is cut at whole pixels within a pixel of the outline: past the corners' reach and two
+// pixels in from the edges every pixel lies under a triangle.
+void opaque_bands(const SDL_Rect& b, float radius, SDL_Rect bands[2]) {
+  const int k = static_cast<int>(std::ceil(std::max(radius, 0.0f))) + 2;
+  if (b.w <= 2 * k || b.h <= 2 * k) {
+    bands[0] = bands[1] = {};
+    return;
+  }
+  bands[0] = {b.x + 2, b.y + k, b.w - 4, b.h - 2 * k};
+  bands[1] = {b.x + k, b.y + 2, b.w - 2 * k, b.h - 4};
+}
+
 RoundedPictures::~RoundedPictures() {
   for (auto& [key, p] : pictures_)
     if (p.tex) SDL_DestroyTexture(p.tex);

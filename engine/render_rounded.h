@@ -14,6 +14,10 @@
 
 namespace lv {
 
+// The two bands (across and down) of `box` with corners of `radius` pixels in which, drawn in an
+// opaque colour, every pixel is that colour; empty when the box is too small to have them.
+void opaque_bands(const SDL_Rect& box, float radius, SDL_Rect bands[2]);
+
 class RoundedPictures {
  public:
   explicit RoundedPictures(SDL_Renderer* r) : r_(r) {}

@@ -35,8 +35,8 @@ TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made
   if (it == entries_.end()) {
     Entry e;
     e.kept = picture_key("text\n" + fonts_.identity() + "\n" + key, 0, 0);
-    bool opaque = false;
-    if (store_ && store_->peek(e.kept, e.w, e.h, opaque)) {
+    Opacity opacity;
+    if (store_ && store_->peek(e.kept, e.w, e.h, opacity)) {
       e.pending = std::make_unique<TextStyle>(style);
     } else {
       draw(e, style);
@@ -49,8 +49,8 @@ TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made
 
 bool TextCache::ready(Entry& e) {
   if (e.pending) {
-    bool opaque = false;
-    if (SDL_Texture* t = store_ ? store_->find_texture(renderer_, e.kept, opaque) : nullptr) {
+    Opacity opacity;
+    if (SDL_Texture* t = store_ ? store_->find_texture(renderer_, e.kept, opacity) : nullptr) {
       ++decoded_;
       e.tex = t;
       SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
@@ -83,7 +83,7 @@ void TextCache::draw(Entry& e, const TextStyle& style) {
 
 void TextCache::end_frame(bool keep, bool keep_large) {
   for (const Fresh& f : fresh_) {
-    if (keep && (keep_large || static_cast<long>(f.pixels->w) * f.pixels->h <= kLargeText)) store_->keep(f.key, f.pixels, false);
+    if (keep && (keep_large || static_cast<long>(f.pixels->w) * f.pixels->h <= kLargeText)) store_->keep(f.key, f.pixels, Opacity{});
     SDL_FreeSurface(f.pixels);
   }
   fresh_.clear();

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "engine/render_picture_store.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -80,12 +83,55 @@ TEST(PictureStore, ASecondStartDecodesWhatTheFirstRasterised) {
   EXPECT_NE(changed.px, first.px);
 }
 
+// What of a picture is opaque: the bands hold only fully opaque pixels, and take most of a
+// rounded box or panel (all but its corners and edge).
+TEST(PictureOpacity, BandsHoldOnlyOpaquePixelsAndMostOfARoundedBox) {
+  constexpr int kW = 120, kH = 90;
+  auto inside_rounded = [](int x, int y, int r) {  // a box with corners of radius r, 2 pixels of soft edge
+    const int cx = std::clamp(x, r, kW - 1 - r), cy = std::clamp(y, r, kH - 1 - r);
+    const double d = std::hypot(x - cx, y - cy);
+    return d <= r - 2 ? 255 : d <= r ? 128 : 0;
+  };
+  struct Case {
+    const char* name;
+    std::function<int(int x, int y)> alpha;
+    bool all;
+    double least;  // of the picture the two bands cover together, at least
+  };
+  const std::vector<Case> cases = {
+      {"every pixel opaque", [](int, int) { return 255; }, true, 1.0},
+      {"rounded box", [&](int x, int y) { return inside_rounded(x, y, 14); }, false, 0.85},
+      {"rounded box with a soft corner far in", [&](int x, int y) { return inside_rounded(x, y, 30); }, false, 0.6},
+      {"a see-through pixel off the middle", [](int x, int y) { return x == 20 && y == 70 ? 0 : 255; }, false, 0.7},
+      {"a hole in the middle", [](int x, int y) { return x == kW / 2 && y == kH / 2 ? 100 : 255; }, false, 0.0},
+      {"translucent throughout", [](int, int) { return 254; }, false, 0.0},
+      {"one opaque column", [](int x, int) { return x == kW / 2 ? 255 : 0; }, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> px(kW * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) px[y * kW + x] = static_cast<uint32_t>(c.alpha(x, y)) << 24 | 0x336699;
+    const lv::Opacity o = lv::opacity_of(reinterpret_cast<const uint8_t*>(px.data()), kW, kH, kW * 4);
+    EXPECT_EQ(o.all, c.all) << c.name;
+    long covered = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        auto in = [&](const lv::Opacity::Band& b) { return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h; };
+        if (!o.all && !in(o.wide) && !in(o.tall)) continue;
+        ++covered;
+        ASSERT_EQ(px[y * kW + x] >> 24, 255u) << c.name << " at " << x << "," << y;
+      }
+    EXPECT_GE(static_cast<double>(covered) / (kW * kH), c.least) << c.name;
+  }
+}
+
 TEST(PictureStore, DamagedKeptFilesArePassedOverAndMadeAgain) {
   std::vector<lvtest::Damage> damage = lvtest::common_damage();
   damage.insert(damage.end(), {
       {"pixels changed", lvtest::overwrite(500, "\x5a")},
       {"another format", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << "\x89PNG\r\n\x1a\n......"; }},
       {"huge size claimed", lvtest::overwrite(8, "\xff\xff\xff\x7f\xff\xff\xff\x7f")},
+      {"an opaque band past the picture", lvtest::overwrite(40, "\xff\x7f")},
   });
   for (const auto& [name, harm] : damage) {
     lvtest::TempDir dir;

@@ -1,5 +1,6 @@
 // Rounded boxes copied from pictures made once per shape and colour look, pixel for pixel, as the
-// fan of triangles drawn each time did, on any ground, at any place, clipped or not.
+// fan of triangles drawn each time did, on any ground, at any place, clipped or not; and the bands
+// the canvas takes for opaque are the colour throughout.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,21 @@ TEST(RoundedPictures, CopiesLookAsTheDrawnFanDidPixelForPixel) {
       SDL_RenderFlush(copied.r);
       ASSERT_EQ(drawn.differs(copied), 0) << "box " << box.x << "," << box.y << " " << w << "x" << h << " radius " << radius
                                           << " alpha " << int(c.a) << " round " << round;
+    }
+    // What the canvas takes for opaque in an opaque box (nothing under it is drawn) is the colour.
+    if (c.a == 255 && k % 2 == 0) {
+      SDL_Rect bands[2];
+      lv::opaque_bands(box, radius, bands);
+      const SDL_Rect all{0, 0, kW, kH};
+      const uint32_t want = 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+      for (const SDL_Rect& b : bands) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&b, &all, &in)) continue;
+        for (int y = in.y; y < in.y + in.h; ++y)
+          for (int x = in.x; x < in.x + in.w; ++x)
+            ASSERT_EQ(static_cast<const uint32_t*>(copied.s->pixels)[y * kW + x], want)
+                << "box " << box.x << "," << box.y << " " << w << "x" << h << " radius " << radius << " at " << x << "," << y;
+      }
     }
     ++cases;
   }
