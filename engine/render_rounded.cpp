@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/control.h"
 #include "engine/render_shapes.h"
@@ -18,6 +19,7 @@ constexpr long kLargePixels = 1080L * 1920 / 4;
 constexpr uint64_t kLargeIdleFrames = 120;
 constexpr int kMargin = 1;                  // a corner cut towards zero may land a pixel outside
 constexpr int kBand = 4;                    // the edge strips whose cover is counted, in pixels
+constexpr long kSolidPixels = 128 * 128;    // an opaque box this large is filled, not copied
 
 uint64_t mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 
@@ -60,6 +62,12 @@ void RoundedPictures::draw(const SDL_Rect& rect, float radius, SDL_Color color) 
     p.position = {static_cast<float>(x), static_cast<float>(y)};
     shape_key = mix(shape_key, static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32);
   }
+  if (color.a == 255 && static_cast<long>(rect.w) * rect.h >= kSolidPixels) {
+    if (Shape* s = shape(shape_key, radius)) {
+      fill_solid(*s, rect, radius, color, ox, oy);
+      return;
+    }
+  }
   const uint64_t key = mix(shape_key, static_cast<uint64_t>(color.r) | color.g << 8 | color.b << 16 |
                                           static_cast<uint64_t>(color.a) << 24);
   Picture& p = pictures_[key];
@@ -80,10 +88,66 @@ void RoundedPictures::draw(const SDL_Rect& rect, float radius, SDL_Color color) 
   const Shape& s = *p.shape;
   const SDL_Rect dst{ox, oy, s.w, s.h};
   SDL_RenderCopy(r_, p.tex, nullptr, &dst);
+  // An opaque pixel blended again is itself; and what the clip leaves out is not drawn at all.
+  if (color.a == 255) return;
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(r_, &clip);
+  const bool clipped = !SDL_RectEmpty(&clip);
   for (const SDL_Point& q : s.again) {
-    const SDL_Rect from{q.x, q.y, 1, 1}, to{ox + q.x, oy + q.y, 1, 1};
+    const SDL_Point at{ox + q.x, oy + q.y};
+    if (clipped && !SDL_PointInRect(&at, &clip)) continue;
+    const SDL_Rect from{q.x, q.y, 1, 1}, to{at.x, at.y, 1, 1};
     SDL_RenderCopy(r_, p.tex, &from, &to);
   }
+}
+
+// An opaque box is its colour wherever the fan covers it: its bands are filled, and the rim
+// outside them in runs of covered pixels, which the shape keeps (a panel's picture would be
+// megabytes, made again at every opening once let go).
+void RoundedPictures::fill_solid(Shape& s, const SDL_Rect& rect, float radius, SDL_Color color, int ox, int oy) {
+  SDL_Rect bands[2];
+  opaque_bands(rect, radius, bands);
+  SDL_Rect rel[2];
+  for (int i = 0; i < 2; ++i) rel[i] = {bands[i].x - ox, bands[i].y - oy, bands[i].w, bands[i].h};
+  if (!s.rim_made || std::memcmp(rel, s.rim_bands, sizeof rel) != 0) {
+    s.rim.clear();
+    std::memcpy(s.rim_bands, rel, sizeof rel);
+    s.rim_made = true;
+    std::vector<SDL_Rect> open, next;
+    for (int y = 0; y < s.h; ++y) {
+      next.clear();
+      for (int x = 0; x < s.w;) {
+        const SDL_Point at{x, y};
+        if (!s.covers[static_cast<size_t>(y) * s.w + x] || SDL_PointInRect(&at, &rel[0]) || SDL_PointInRect(&at, &rel[1])) {
+          ++x;
+          continue;
+        }
+        int end = x + 1;
+        for (SDL_Point q{end, y}; end < s.w && s.covers[static_cast<size_t>(y) * s.w + end] && !SDL_PointInRect(&q, &rel[0]) &&
+                                  !SDL_PointInRect(&q, &rel[1]);
+             q.x = ++end) {
+        }
+        auto same = std::find_if(open.begin(), open.end(), [&](const SDL_Rect& r) { return r.x == x && r.w == end - x; });
+        if (same != open.end()) {
+          next.push_back({same->x, same->y, same->w, same->h + 1});
+          open.erase(same);
+        } else {
+          next.push_back({x, y, end - x, 1});
+        }
+        x = end;
+      }
+      s.rim.insert(s.rim.end(), open.begin(), open.end());
+      open.swap(next);
+    }
+    s.rim.insert(s.rim.end(), open.begin(), open.end());
+  }
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, 255);
+  SDL_RenderFillRects(r_, bands, 2);
+  std::vector<SDL_Rect>& at = s.placed;
+  at.resize(s.rim.size());
+  for (size_t i = 0; i < s.rim.size(); ++i) at[i] = {s.rim[i].x + ox, s.rim[i].y + oy, s.rim[i].w, s.rim[i].h};
+  if (!at.empty()) SDL_RenderFillRects(r_, at.data(), static_cast<int>(at.size()));
 }
 
 // The fan's cover counted by the renderer itself, one step of red for each triangle over a

@@ -39,6 +39,10 @@ class RoundedPictures {
     std::vector<uint8_t> covers;
     std::vector<SDL_Point> again;  // a pixel blended once more for each extra triangle over it
     uint64_t used = 0;
+    // Drawn opaque: the covered pixels outside the bands, in runs (shape pixels).
+    bool rim_made = false;
+    SDL_Rect rim_bands[2]{};
+    std::vector<SDL_Rect> rim, placed;
   };
   struct Picture {
     SDL_Texture* tex = nullptr;
@@ -48,6 +52,7 @@ class RoundedPictures {
   };
   Shape* shape(uint64_t key, float radius);
   SDL_Texture* paint(const Shape& s, SDL_Color color) const;
+  void fill_solid(Shape& s, const SDL_Rect& rect, float radius, SDL_Color color, int ox, int oy);
 
   SDL_Renderer* r_;
   std::unordered_map<uint64_t, Shape> shapes_;
