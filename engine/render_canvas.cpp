@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "engine/host.h"
 #include "engine/render_shapes.h"
@@ -59,8 +60,26 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   return u;
 }
 
+// Joins overlapping or nearby regions while the join costs no more than the two apart.
+void join_touching(std::vector<SDL_Rect>& rs) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < rs.size(); ++i)
+      for (size_t j = i + 1; j < rs.size(); ++j) {
+        const SDL_Rect u = unite(rs[i], rs[j]);
+        if (SDL_HasIntersection(&rs[i], &rs[j]) || area(u) <= area(rs[i]) + area(rs[j])) {
+          rs[i] = u;
+          rs.erase(rs.begin() + static_cast<long>(j));
+          j = i;  // the grown one is looked at against all after it again
+          joined = true;
+        }
+      }
+  }
+}
+
 // Few regions, none overlapping another: overlapping or nearby ones are joined while the join
-// costs no more than the two apart; past kMaxRegions the cheapest joins are made.
+// costs no more than the two apart; past kMaxRegions the cheapest joins are made, each region in
+// at most one join a round, so a frame of hundreds of changes costs rounds, not one scan a join.
 void merge_regions(std::vector<SDL_Rect>& rs) {
   rs.erase(std::remove_if(rs.begin(), rs.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }), rs.end());
   if (rs.size() > 256) {
@@ -69,30 +88,31 @@ void merge_regions(std::vector<SDL_Rect>& rs) {
     rs.assign(1, all);
     return;
   }
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t i = 0; i < rs.size() && !joined; ++i)
-      for (size_t j = i + 1; j < rs.size(); ++j) {
-        const SDL_Rect u = unite(rs[i], rs[j]);
-        if (SDL_HasIntersection(&rs[i], &rs[j]) || area(u) <= area(rs[i]) + area(rs[j])) {
-          rs[i] = u;
-          rs.erase(rs.begin() + static_cast<long>(j));
-          joined = true;
-          break;
-        }
-      }
-  }
+  join_touching(rs);
+  std::vector<std::pair<long, std::pair<size_t, size_t>>> pairs;
+  std::vector<bool> gone;
   while (rs.size() > kMaxRegions) {
-    size_t bi = 0, bj = 1;
-    long best = -1;
+    pairs.clear();
     for (size_t i = 0; i < rs.size(); ++i)
-      for (size_t j = i + 1; j < rs.size(); ++j) {
-        const long growth = area(unite(rs[i], rs[j])) - area(rs[i]) - area(rs[j]);
-        if (best < 0 || growth < best) best = growth, bi = i, bj = j;
-      }
-    rs[bi] = unite(rs[bi], rs[bj]);
-    rs.erase(rs.begin() + static_cast<long>(bj));
-    merge_regions(rs);  // the join may now overlap others
+      for (size_t j = i + 1; j < rs.size(); ++j)
+        pairs.push_back({area(unite(rs[i], rs[j])) - area(rs[i]) - area(rs[j]), {i, j}});
+    std::sort(pairs.begin(), pairs.end());
+    gone.assign(rs.size(), false);
+    std::vector<bool> used(rs.size(), false);
+    size_t left = rs.size();
+    for (const auto& [growth, ij] : pairs) {
+      if (left <= kMaxRegions) break;
+      const auto [i, j] = ij;
+      if (used[i] || used[j]) continue;
+      rs[i] = unite(rs[i], rs[j]);
+      used[i] = used[j] = gone[j] = true;
+      --left;
+    }
+    size_t k = 0;
+    for (size_t i = 0; i < rs.size(); ++i)
+      if (!gone[i]) rs[k++] = rs[i];
+    rs.resize(k);
+    join_touching(rs);  // a join may now overlap others
   }
 }
 
@@ -108,6 +128,7 @@ Canvas::Canvas(SDL_Renderer* renderer, FontSet& fonts, PictureSource& pictures)
 
 Canvas::~Canvas() {
   if (target_) SDL_DestroyTexture(target_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 void Canvas::set_output(int w, int h) {
@@ -150,10 +171,11 @@ bool Canvas::draw(Control& root, const Control* focused) {
   // A frame in which nothing changed is neither copied nor presented: the screen shows it. Nor
   // does it touch the render target, whose every change costs a browser's WebGL a check of the
   // framebuffer.
-  const bool shows = !redrawn_.empty() || show_again_;
+  const bool shows = !redrawn_.empty() || !moves_.empty() || show_again_;
   show_again_ = false;
   const bool targeted = kept && (shows || drawn_ == 0);
   if (targeted) SDL_SetRenderTarget(r_, target_);
+  for (const Move& m : moves_) move_pixels(m);
   for (const SDL_Rect& region : redrawn_) repaint(region, 0);
   if (shows || targeted) SDL_RenderSetClipRect(r_, nullptr);
   long painted = 0, widest = 0;
@@ -220,6 +242,7 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha, uint64_
       it.opaque = it.type == Item::Type::Fill && tint.a == 255;
       if (it.type == Item::Type::Rounded && tint.a == 255) opaque_bands(it.rect, it.radius, it.core);
       it.look = Hash().add(static_cast<uint64_t>(it.type)).add(it.rect).add(tint).add(static_cast<uint64_t>(it.radius * 64)).h;
+      it.shape = Hash().add(static_cast<uint64_t>(it.type)).add(SDL_Rect{0, 0, it.rect.w, it.rect.h}).add(tint).add(static_cast<uint64_t>(it.radius * 64)).h;
       if (it.rect.w > 0) items_.push_back(it);
     } else if (c.kind == Kind::Text || c.kind == Kind::Input) {
       add_text(c, box, ws, alpha);
@@ -277,15 +300,19 @@ void Canvas::add_picture(const Control& c, const std::string& name, const SDL_Re
   it.color = tint;
   it.flip = flip;
   it.fill = fill;
-  it.look = Hash()
-                .add(std::hash<std::string>()(name))
-                .add(static_cast<uint64_t>(it.picture->want_w))
-                .add(static_cast<uint64_t>(it.picture->want_h))
-                .add(it.rect)
-                .add(static_cast<uint64_t>(box.w))
-                .add(tint)
-                .add(flip)
-                .h;
+  auto look = [&](const SDL_Rect& at) {
+    return Hash()
+        .add(std::hash<std::string>()(name))
+        .add(static_cast<uint64_t>(it.picture->want_w))
+        .add(static_cast<uint64_t>(it.picture->want_h))
+        .add(at)
+        .add(static_cast<uint64_t>(box.w))
+        .add(tint)
+        .add(flip)
+        .h;
+  };
+  it.look = look(it.rect);
+  it.shape = look({0, 0, it.rect.w, it.rect.h});
   items_.push_back(it);
 }
 
@@ -329,6 +356,7 @@ void Canvas::add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha) {
   it.color = {255, 255, 255, byte(alpha)};
   it.flip = (ws.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ws.y < 0 ? SDL_FLIP_VERTICAL : 0);
   it.look = Hash().add(std::hash<std::string>()(key)).add(it.rect).add(it.color).add(it.flip).h;
+  it.shape = Hash().add(std::hash<std::string>()(key)).add(SDL_Rect{0, 0, w, h}).add(it.color).add(it.flip).h;
   items_.push_back(it);
 }
 
@@ -354,6 +382,7 @@ void Canvas::cull() {
         continue;
       }
       it.look = Hash().add(it.look).add(p.content).h;
+      it.shape = Hash().add(it.shape).add(p.content).h;
       it.sized = p.want_w > 0;
       it.src = it.sized ? SDL_Rect{0, 0, std::min(it.rect.w, p.w), std::min(it.rect.h, p.h)}
                         : SDL_Rect{0, 0, std::max(1, static_cast<int>(std::lround(p.w * it.fill))), p.h};
@@ -387,6 +416,7 @@ void Canvas::cull() {
 
 void Canvas::find_changes() {
   redrawn_.clear();
+  moves_.clear();
   if (full_) {
     full_ = false;
     redrawn_.push_back({0, 0, out_w_, out_h_});
@@ -394,8 +424,11 @@ void Canvas::find_changes() {
   }
   dirty_.clear();
   std::vector<bool> matched(last_.size(), false);
+  std::vector<int32_t> was_of(items_.size(), -1);  // each item's place in the last frame
+  std::vector<uint8_t> in_order(items_.size(), 0);
   size_t order = 0;  // the unchanged must keep their drawing order too
-  for (const Item& it : items_) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
     auto found = last_index_.find(it.id);
     if (found == last_index_.end()) {
       dirty_.push_back(seen(it));
@@ -404,6 +437,8 @@ void Canvas::find_changes() {
     const Item& was = last_[found->second];
     matched[found->second] = true;
     const bool after = found->second >= order;
+    was_of[i] = static_cast<int32_t>(found->second);
+    in_order[i] = after;
     if (was.look != it.look || was.culled != it.culled || !after) {
       dirty_.push_back(seen(it));
       dirty_.push_back(seen(was));
@@ -417,8 +452,192 @@ void Canvas::find_changes() {
     SDL_Rect on;
     r = SDL_IntersectRect(&r, &screen, &on) ? on : SDL_Rect{0, 0, 0, 0};
   }
+  std::vector<SDL_Rect> strips;
+  if (plan_move(was_of, in_order)) strips.swap(moved_strips_);
   merge_regions(dirty_);
   redrawn_ = dirty_;
+  redrawn_.insert(redrawn_.end(), strips.begin(), strips.end());
+}
+
+namespace {
+// `from` less the rectangles `holes` (each within it), as rectangles: bands between the holes'
+// edges, each band's gaps joined with the band below while they line up.
+std::vector<SDL_Rect> subtract(const SDL_Rect& from, const std::vector<SDL_Rect>& holes) {
+  std::vector<int> ys{from.y, from.y + from.h};
+  for (const SDL_Rect& h : holes) ys.push_back(h.y), ys.push_back(h.y + h.h);
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<SDL_Rect> out, open;  // open: the gaps of the band above, still growing
+  std::vector<std::pair<int, int>> spans, gaps;
+  for (size_t k = 0; k + 1 < ys.size(); ++k) {
+    const int y0 = ys[k], y1 = ys[k + 1];
+    spans.clear();
+    for (const SDL_Rect& h : holes)
+      if (h.y <= y0 && h.y + h.h >= y1) spans.emplace_back(h.x, h.x + h.w);
+    std::sort(spans.begin(), spans.end());
+    gaps.clear();
+    int x = from.x;
+    for (const auto& [a, b] : spans) {
+      if (a > x) gaps.emplace_back(x, a);
+      x = std::max(x, b);
+    }
+    if (x < from.x + from.w) gaps.emplace_back(x, from.x + from.w);
+    std::vector<SDL_Rect> next;
+    for (const auto& gap : gaps) {
+      const int a = gap.first, b = gap.second;
+      auto same = std::find_if(open.begin(), open.end(), [&](const SDL_Rect& r) { return r.x == a && r.w == b - a; });
+      if (same != open.end()) {
+        SDL_Rect r = *same;
+        r.h += y1 - y0;
+        open.erase(same);
+        next.push_back(r);
+      } else {
+        next.push_back({a, y0, b - a, y1 - y0});
+      }
+    }
+    out.insert(out.end(), open.begin(), open.end());
+    open.swap(next);
+  }
+  out.insert(out.end(), open.begin(), open.end());
+  return out;
+}
+
+SDL_Rect shifted(SDL_Rect r, int dy) {
+  r.y += dy;
+  return r;
+}
+}  // namespace
+
+// Which scroll view moved its content, and by how much: the move most of the moved area agrees
+// on. A pixel the move brings is right where an item that moved with it covers it (its opaque
+// part) and nothing that did not move lies over that item there, in this frame or, moved along,
+// in the last one; everything else in the view is repainted.
+bool Canvas::plan_move(const std::vector<int32_t>& was_of, const std::vector<uint8_t>& in_order) {
+  if (!surface_pixels() && !(own_target_ && target_)) return false;
+  auto moved_by = [&](size_t i) -> std::optional<int> {
+    const Item& it = items_[i];
+    if (was_of[i] < 0 || !in_order[i] || !it.clips || it.type == Item::Type::Placeholder) return std::nullopt;
+    const Item& was = last_[static_cast<size_t>(was_of[i])];
+    if (!was.clips || was.shape != it.shape || was.culled != it.culled || was.type != it.type ||
+        was.rect.x != it.rect.x || was.rect.w != it.rect.w || was.rect.h != it.rect.h ||
+        std::memcmp(&was.clip, &it.clip, sizeof it.clip) != 0 || was.rect.y == it.rect.y)
+      return std::nullopt;
+    // A rounded box's corners are cut towards zero: off the top or left edge they fall otherwise.
+    if (it.type == Item::Type::Rounded && (std::min(was.rect.y, it.rect.y) < 0 || it.rect.x < 0)) return std::nullopt;
+    return it.rect.y - was.rect.y;
+  };
+  // The move most moved area agrees on.
+  std::vector<std::pair<std::pair<int, SDL_Rect>, long>> votes;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const auto dy = moved_by(i);
+    if (!dy) continue;
+    const SDL_Rect& c = items_[i].clip;
+    auto v = std::find_if(votes.begin(), votes.end(), [&](auto& e) {
+      return e.first.first == *dy && std::memcmp(&e.first.second, &c, sizeof c) == 0;
+    });
+    if (v == votes.end()) v = votes.insert(votes.end(), {{*dy, c}, 0});
+    v->second += area(seen(items_[i]));
+  }
+  if (votes.empty()) return false;
+  const auto best = std::max_element(votes.begin(), votes.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  const int dy = best->first.first;
+  const SDL_Rect view = best->first.second;
+  const SDL_Rect screen{0, 0, out_w_, out_h_};
+  SDL_Rect on, to;
+  const SDL_Rect both = dy < 0 ? SDL_Rect{view.x, view.y, view.w, view.h + dy} : SDL_Rect{view.x, view.y + dy, view.w, view.h - dy};
+  if (std::abs(dy) >= view.h || !SDL_IntersectRect(&view, &screen, &on) || !SDL_IntersectRect(&both, &on, &to)) return false;
+  // ... and from where it comes, on the screen too.
+  const SDL_Rect from = shifted(to, -dy);
+  if (!contains(on, from)) return false;
+
+  std::vector<bool> moved(items_.size(), false), was_moved(last_.size(), false);
+  size_t lowest = items_.size(), lowest_was = last_.size();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const auto d = moved_by(i);
+    if (!d || *d != dy || std::memcmp(&items_[i].clip, &view, sizeof view) != 0) continue;
+    moved[i] = true;
+    was_moved[static_cast<size_t>(was_of[i])] = true;
+    lowest = std::min(lowest, i);
+    lowest_was = std::min(lowest_was, static_cast<size_t>(was_of[i]));
+  }
+  // Where the moved pixels are right: the opaque parts of what moved.
+  std::vector<SDL_Rect> right;
+  long right_area = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (!moved[i] || items_[i].culled) continue;
+    const Item& it = items_[i];
+    const SDL_Rect parts[3] = {it.opaque ? it.rect : SDL_Rect{}, it.core[0], it.core[1]};
+    for (const SDL_Rect& p : parts) {
+      SDL_Rect in;
+      if (p.w > 0 && SDL_IntersectRect(&p, &to, &in)) right.push_back(in), right_area += area(in);
+    }
+  }
+  if (right_area < area(to) / 4) return false;  // too little to be worth moving
+  // What did not move, over what did: repainted where it lies now, and where the move takes
+  // what it left in the last frame.
+  std::vector<SDL_Rect> over;
+  auto add_over = [&](const SDL_Rect& r) {
+    SDL_Rect in;
+    if (SDL_IntersectRect(&r, &to, &in)) over.push_back(in);
+  };
+  for (size_t i = lowest + 1; i < items_.size(); ++i)
+    if (!moved[i] && !items_[i].culled) add_over(seen(items_[i]));
+  for (size_t i = lowest_was + 1; i < last_.size(); ++i)
+    if (!was_moved[i] && !last_[i].culled) add_over(shifted(seen(last_[i]), dy));
+
+  // The repaints outside the moved pixels stay; inside them only what the move cannot give.
+  std::vector<SDL_Rect> outside;
+  for (const SDL_Rect& r : dirty_) {
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &to, &in)) {
+      outside.push_back(r);
+      continue;
+    }
+    const int x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
+    const SDL_Rect rest[4] = {{x0, y0, r.w, in.y - y0}, {x0, in.y + in.h, r.w, y1 - in.y - in.h},
+                              {x0, in.y, in.x - x0, in.h}, {in.x + in.w, in.y, x1 - in.x - in.w, in.h}};
+    for (const SDL_Rect& q : rest)
+      if (q.w > 0 && q.h > 0) outside.push_back(q);
+  }
+  dirty_ = std::move(outside);
+  dirty_.insert(dirty_.end(), over.begin(), over.end());
+  moved_strips_ = subtract(to, right);
+  moves_.push_back({to, dy});
+  return true;
+}
+
+void Canvas::move_pixels(const Move& m) {
+  const SDL_Rect from = shifted(m.to, -m.dy);
+  if (uint8_t* px = surface_pixels()) {
+    SDL_RenderFlush(r_);  // queued drawing reaches the pixels first
+    const int pitch = frame_surface_->pitch;
+    const size_t row = static_cast<size_t>(m.to.w) * 4;
+    auto line = [&](int y) { return px + static_cast<size_t>(y) * pitch + static_cast<size_t>(m.to.x) * 4; };
+    if (m.dy < 0)
+      for (int y = 0; y < m.to.h; ++y) std::memmove(line(m.to.y + y), line(from.y + y), row);
+    else
+      for (int y = m.to.h; y-- > 0;) std::memmove(line(m.to.y + y), line(from.y + y), row);
+    return;
+  }
+  // A texture cannot be drawn onto itself: through a scratch texture.
+  if (!scratch_ || scratch_w_ < m.to.w || scratch_h_ < m.to.h) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_w_ = std::max(scratch_w_, m.to.w);
+    scratch_h_ = std::max(scratch_h_, m.to.h);
+    scratch_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratch_w_, scratch_h_);
+  }
+  const SDL_Rect at{0, 0, m.to.w, m.to.h};
+  if (!scratch_) {  // no room: what was to move is repainted instead
+    redrawn_.push_back(m.to);
+    return;
+  }
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderTarget(r_, scratch_);
+  SDL_RenderCopy(r_, target_, &from, &at);
+  SDL_SetRenderTarget(r_, target_);
+  SDL_RenderCopy(r_, scratch_, &at, &m.to);
 }
 
 // ---- The first frame, kept for the next start -----------------------------------------------
@@ -507,7 +726,7 @@ void Canvas::repaint(const SDL_Rect& region, int depth) {
       break;
     }
   }
-  if (depth < kMaxSplits) {
+  if (depth < kMaxSplits && area(region) >= kMinCover) {
     // The largest cover above the start, if it takes enough of the region to be worth a split.
     SDL_Rect best{};
     const size_t from = start == items_.size() ? 0 : start + 1;

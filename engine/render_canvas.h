@@ -88,6 +88,7 @@ class Canvas {
     PictureCache::Picture* picture = nullptr;
     TextCache::Entry* text = nullptr;
     uint64_t look = 0;           // differs whenever the item's pixels would
+    uint64_t shape = 0;          // the same, wherever it is: a scrolled item keeps it
   };
 
  private:
@@ -97,6 +98,14 @@ class Canvas {
   void add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha);
   void cull();
   void find_changes();
+  // A scroll view's content moved by dy as one: its pixels are moved, and only what they cannot
+  // give is repainted.
+  struct Move {
+    SDL_Rect to{};  // where the moved pixels land
+    int dy = 0;
+  };
+  bool plan_move(const std::vector<int32_t>& was_of, const std::vector<uint8_t>& in_order);
+  void move_pixels(const Move& m);
   void repaint(const SDL_Rect& region, int depth);
   void paint(const Item& item, bool solid = false);
   bool ensure_target();
@@ -131,6 +140,10 @@ class Canvas {
   std::vector<Item> items_, last_;
   std::unordered_map<uint64_t, size_t> last_index_;
   std::vector<SDL_Rect> dirty_, redrawn_;
+  std::vector<Move> moves_;  // this frame's, done before any repaint
+  std::vector<SDL_Rect> moved_strips_;  // what of the moved pixels is repainted
+  SDL_Texture* scratch_ = nullptr;  // moving the pixels of a texture kept frame
+  int scratch_w_ = 0, scratch_h_ = 0;
 };
 
 }  // namespace lv

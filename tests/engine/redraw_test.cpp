@@ -1,11 +1,15 @@
 // The canvas repaints only what changed. Whatever changes, the kept frame must come out exactly
-// as a whole repaint of the same scene would; and what is hidden under an opaque picture is
-// neither drawn nor rasterised.
+// as a whole repaint of the same scene would, a scrolled list's moved pixels included; and what
+// is hidden under an opaque picture is neither drawn nor rasterised.
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <functional>
 
+#include "engine/render_canvas.h"
+#include "engine/scroll_view.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -121,6 +125,117 @@ TEST_F(Redraw, WhatAnOpaquePictureHidesIsNeitherDrawnNorRasterised) {
   back->group.alpha = 0.5f;  // now the ones under it show through
   shot();
   EXPECT_EQ(host->pictures_loaded(), 2) << "one more: five copies at one size share a rasterisation";
+}
+
+// One canvas on its own software renderer: its kept frame in a texture (as a window's) or in
+// the renderer's surface (as headless).
+struct Drawn {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, lv::kCanvasW, lv::kCanvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  std::unique_ptr<lv::Canvas> canvas;
+  Drawn(lv::FontSet& fonts, lv::PictureSource& pictures, bool in_texture) {
+    canvas = std::make_unique<lv::Canvas>(r, fonts, pictures);
+    if (in_texture) canvas->keep_frame_in_texture();
+    else canvas->frame_in_surface(s);
+  }
+  ~Drawn() {
+    canvas.reset();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+  }
+  std::vector<uint32_t> draw(Control& root, bool whole = false) {
+    if (whole) canvas->redraw_all();
+    canvas->draw(root);
+    SDL_RenderFlush(r);
+    const auto* px = static_cast<const uint32_t*>(s->pixels);
+    return {px, px + lv::kCanvasW * lv::kCanvasH};
+  }
+  long painted() const {
+    long n = 0;
+    for (const SDL_Rect& q : canvas->redrawn()) n += static_cast<long>(q.w) * q.h;
+    return n;
+  }
+};
+
+// A list of cards (rounded opaque boxes with an opaque picture, a translucent band and a label)
+// scrolled over a translucent panel over a picture: the pixels the list has are moved, only what
+// they cannot give is repainted, and the frame comes out as a whole repaint, with the kept frame
+// in a texture or in the surface.
+TEST(ScrolledRedraw, AScrolledListMovesItsPixelsAndComesOutAsAWholeRepaint) {
+  lvtest::TempDir dir;
+  dir.file("assets/pictures/back.svg", kOpaqueSvg);
+  dir.file("assets/pictures/round.svg", kRoundSvg);
+  lv::FontSet fonts;
+  std::string err;
+  ASSERT_TRUE(fonts.open(err)) << err;
+  lv::PictureSource pictures((dir.path / "assets/pictures").string());
+  Control root(Kind::Container, "root");
+  root.w = lv::kCanvasW;
+  root.h = lv::kCanvasH;
+  put(root, Kind::Image, "map", 0, 0, 1080, 1920)->picture = "back";
+  Control* panel = put(root, Kind::Image, "panel", 0, 0, 1000, 1500);
+  panel->color = {0.1f, 0.1f, 0.3f, 0.7f};
+  Control* view = put(root, Kind::Container, "view", 0, -50, 900, 1200);
+  view->scroll = true;
+  Control* content = put(*view, Kind::Container, "content", 0, 0, 900, 1200);
+  std::vector<Control*> labels;
+  for (int i = 0; i < 24; ++i) {
+    Control* card = put(*content, Kind::Button, "card", -225.0f + 450 * (i % 2), 470.0f - 260 * (i / 2), 420, 240);
+    card->draw_background = true;
+    card->corner = 24;
+    card->color = {0.2f + 0.02f * i, 0.3f, 0.5f, 1};
+    put(*card, Kind::Image, "face", -110, 10, 160, 160)->picture = "back";
+    Control* band = put(*card, Kind::Image, "band", 0, -90, 400, 40);
+    band->color = {0, 0, 0, 0.6f};
+    Control* label = put(*card, Kind::Text, "label", 80, 20, 200, 60);
+    label->text = "Lv " + std::to_string(100 - i);
+    labels.push_back(label);
+    put(*card, Kind::Image, "badge", 170, 90, 60, 30)->picture = "round";
+  }
+  Control* overlay = put(root, Kind::Image, "overlay", 300, 200, 200, 300);  // over the list, still
+  overlay->color = {1, 0.8f, 0.2f, 0.5f};
+
+  Drawn whole(fonts, pictures, false), in_surface(fonts, pictures, false), in_texture(fonts, pictures, true);
+  for (Drawn* d : {&whole, &in_surface, &in_texture}) d->draw(root, true);
+  const long view_area = 900L * 1200;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool moves;  // few of the view's pixels are repainted
+  };
+  const Step steps[] = {
+      {"a wheel notch down", [&] { lv::scroll_to(*view, 150); }, true},
+      {"an odd step", [&] { lv::scroll_to(*view, 187); }, true},
+      {"back up", [&] { lv::scroll_to(*view, 90); }, true},
+      {"a card's text changes as it scrolls", [&] {
+         labels[3]->text = "Lv 999";
+         lv::scroll_to(*view, 130);
+       }, true},
+      {"the overlay moves as the list scrolls", [&] {
+         overlay->pos.y -= 120;
+         lv::scroll_to(*view, 200);
+       }, true},
+      {"a card restacked as it scrolls", [&] {
+         auto card = content->remove_child(content->children()[5].get());
+         content->add_child(std::move(card));
+         lv::scroll_to(*view, 260);
+       }, false},
+      {"more than the view in one step", [&] { lv::scroll_to(*view, 1900); }, false},
+      {"past the end", [&] { lv::scroll_to(*view, 1e6f); }, false},
+      {"to the top", [&] { lv::scroll_to(*view, 0); }, false},
+      {"nothing", [] {}, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const std::vector<uint32_t> want = whole.draw(root, true);
+    for (Drawn* d : {&in_surface, &in_texture}) {
+      const std::vector<uint32_t> got = d->draw(root);
+      size_t wrong = 0;
+      for (size_t i = 0; i < want.size(); ++i) wrong += got[i] != want[i];
+      EXPECT_EQ(wrong, 0u) << step.name << (d == &in_texture ? ", kept in a texture" : ", kept in the surface");
+      if (step.moves) EXPECT_LT(d->painted(), view_area / 2) << step.name << ": the pixels were moved, not repainted";
+    }
+  }
 }
 
 }  // namespace
