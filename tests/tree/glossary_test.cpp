@@ -1,7 +1,7 @@
-// docs/glossary.md gives every pinyin name a meaning. The test reads every name declared in a
-// header of the game's rooms (records, fields, methods, types, namespaces, constants) and every
-// file name there; a name with a pinyin word in it must be found in the glossary, and the test
-// names each one that is not. A word is pinyin when it splits into pinyin syllables and is not one
+// docs/glossary.md gives every pinyin name a meaning. The test reads every name of the game's
+// rooms (records, fields, methods, types, namespaces, constants, local names) and every file
+// name there; a name with a pinyin word in it must be found in the glossary, and the test names
+// each one that is not. A word is pinyin when it splits into pinyin syllables and is not one
 // of the English words that happen to split so too ("open", "share", "delete").
 
 #include <gtest/gtest.h>
@@ -24,7 +24,10 @@ const std::vector<std::string> kGameRooms{"core", "catalogue", "battle", "advent
 
 // English words of the code that also split into pinyin syllables.
 const std::set<std::string> kEnglish = {
-    "a", "above", "again", "age", "alive", "aside", "auto", "awaken", "awakening", "balance", "banner", "base",
+    "a", "above", "again", "age", "alive", "awake", "begin", "case", "change", "choose", "core", "decode",
+    "erase", "ever", "failing", "header", "hi", "hide", "initializer", "into", "iota", "join", "keen",
+    "lavender", "lo", "loose", "lower", "min", "one", "per", "power", "raise", "rename", "resize", "ring",
+    "run", "shape", "taken", "todo", "value", "wire", "aside", "auto", "awaken", "awakening", "balance", "banner", "base",
     "boolean", "catalogue", "chance", "choice", "chooser", "code", "courier", "cv", "damage", "data", "defence",
     "delete", "deque", "done", "e", "enter", "execute", "file", "fun", "gain", "game", "hero", "i", "image",
     "in", "info", "initialise", "inline", "integer", "lance", "later", "line", "loader", "login",
@@ -152,7 +155,7 @@ TEST(Glossary, KnowsPinyinFromEnglish) {
   EXPECT_FALSE(mentions("| `ditu_xj` | x", "ditu"));
 }
 
-TEST(Glossary, GivesEveryPinyinNameOfTheHeadersAndFiles) {
+TEST(Glossary, GivesEveryPinyinNameOfTheRooms) {
   const fs::path top = LUMIVAR_SOURCE_DIR;
   const std::string glossary = read(top / "docs" / "glossary.md");
   ASSERT_FALSE(glossary.empty()) << "no docs/glossary.md";
@@ -163,7 +166,7 @@ TEST(Glossary, GivesEveryPinyinNameOfTheHeadersAndFiles) {
       const std::string ext = e.path().extension().string();
       if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
       names.insert(e.path().stem().string());
-      if (ext == ".h") names.merge(identifiers(read(e.path())));
+      names.merge(identifiers(read(e.path())));
     }
   }
   ASSERT_GT(names.size(), 500u) << "the tree was found";
