@@ -60,13 +60,13 @@ void zhuye::jiesuan(int32_t sz) {
   if (sz != 0 && dangqian_zhandou().bat_style == "ditu") {
     // The node the fight was started from: a sweep running meanwhile may have moved the current
     // map or the last tapped position, and must not cost the player a different node.
-    const int32_t m = zhandou_ditu >= 0 ? zhandou_ditu : data.ditu_in;
-    const int32_t n = zhandou_ditu >= 0 ? zhandou_jiedian : ditu_xq_int;
+    const int32_t m = zhandou_zt.zhandou_ditu >= 0 ? zhandou_zt.zhandou_ditu : data.ditu_in;
+    const int32_t n = zhandou_zt.zhandou_ditu >= 0 ? zhandou_zt.zhandou_jiedian : ditu_xq_int;
     if (m >= 0 && m < static_cast<int32_t>(data.ditu_sz.size())) {
       auto& nodes = data.ditu_sz[m].ditu_xj;
       if (n >= 0 && n < static_cast<int32_t>(nodes.size()) && nodes[n].battle == 1) nodes[n].battle = -1;
     }
-    zhandou_ditu = zhandou_jiedian = -1;
+    zhandou_zt.zhandou_ditu = zhandou_zt.zhandou_jiedian = -1;
     ditu_dis();
     JsonSaveLoadModule::SaveData(data);
     if (auto* t = text(slot::txt::result_message))

@@ -23,11 +23,11 @@ void zhuye::saodang() {
   }
   if (shangdian_data.gg != 0) {
     saodang_time = T;
-    saodang_shouhuo = {};
+    saodang_zt.saodang_shouhuo = {};
     for (size_t d = 0; d < data.ditu_sz.size(); ++d)
       if (data.ditu_sz[d].shuaxin_cs > 0) {
         sandang_send(static_cast<int32_t>(d), 3.0f * static_cast<float>(d));
-        ++saodang_shouhuo.shengyu;
+        ++saodang_zt.saodang_shouhuo.shengyu;
       }
   } else {
     globe::ad_int = 1;
@@ -50,25 +50,25 @@ std::map<int32_t, int64_t> beibao(const wupin_data& w) {
 void zhuye::saodang_huizong() {
   std::string line;
   const auto& cat = globe::wupin_gouzao_sz;
-  for (const auto& [wid, n] : saodang_shouhuo.wupin) {
+  for (const auto& [wid, n] : saodang_zt.saodang_shouhuo.wupin) {
     if (n <= 0 || wid < 0 || wid >= static_cast<int32_t>(cat.size())) continue;
     line += (line.empty() ? "" : ",") + cat[wid].name + "×" + globe::int_str(n);
   }
-  if (saodang_shouhuo.wenyao > 0) line += (line.empty() ? "" : ",") + std::string("文耀×") + std::to_string(saodang_shouhuo.wenyao);
+  if (saodang_zt.saodang_shouhuo.wenyao > 0) line += (line.empty() ? "" : ",") + std::string("文耀×") + std::to_string(saodang_zt.saodang_shouhuo.wenyao);
   add_xinxi_dis("<color=#BF8E4B><color=#9D2980>扫荡消息:</color>" +
                 (line.empty() ? std::string("这次扫荡没有获得资源.") : "这次扫荡共获得" + line + ".") + "</color>");
 }
 
 void zhuye::sandang_send(int32_t dint, float i) {
   const float wait = i * 1000 / 2000;
-  host.after(wait, [this, dint, lun = saodang_lun] {
-    if (lun != saodang_lun) return;  // a full reset came between the tap and this step
+  host.after(wait, [this, dint, lun = saodang_zt.saodang_lun] {
+    if (lun != saodang_zt.saodang_lun) return;  // a full reset came between the tap and this step
     JsonSaveLoadModule::Dongzuo action;  // one map's sweep reaches the disk whole
     // The sweep's last step sums up what all of its steps brought.
     struct Zuihou {
       zhuye& z;
       ~Zuihou() {
-        if (z.saodang_shouhuo.shengyu > 0 && --z.saodang_shouhuo.shengyu == 0) z.saodang_huizong();
+        if (z.saodang_zt.saodang_shouhuo.shengyu > 0 && --z.saodang_zt.saodang_shouhuo.shengyu == 0) z.saodang_huizong();
       }
     } zuihou{*this};
     if (dint < 0 || dint >= static_cast<int32_t>(data.ditu_sz.size()) || data.ditu_sz[dint].shuaxin_cs <= 0) return;
@@ -84,9 +84,9 @@ void zhuye::sandang_send(int32_t dint, float i) {
       for (int32_t n = 0; n < static_cast<int32_t>(d.ditu_xj.size()); ++n) ditu_click(n, 1);
       for (const auto& [wid, n] : beibao(wp_data)) {
         const auto was = qian.find(wid);
-        saodang_shouhuo.wupin[wid] += n - (was == qian.end() ? 0 : was->second);
+        saodang_zt.saodang_shouhuo.wupin[wid] += n - (was == qian.end() ? 0 : was->second);
       }
-      if (zhuangbei_data.zb_sz.size() > wenyao) saodang_shouhuo.wenyao += static_cast<int64_t>(zhuangbei_data.zb_sz.size() - wenyao);
+      if (zhuangbei_data.zb_sz.size() > wenyao) saodang_zt.saodang_shouhuo.wenyao += static_cast<int64_t>(zhuangbei_data.zb_sz.size() - wenyao);
       ditu_dis();
       JsonSaveLoadModule::SaveData(wp_data);
       JsonSaveLoadModule::SaveData(zhuangbei_data);

@@ -70,8 +70,8 @@ void zhuye::jinruzhandou() {
   for (lv::Control* v : jm.list_battle_player) panel_dis(v, 0);
   for (const auto* side : {&zd.list_players, &zd.list_enemys})
     for (const shuxing_obj& u : *side) zhanwei(*this, u.wid, u);
-  zhandou_ditu = data.ditu_in;
-  zhandou_jiedian = ditu_xq_int;
+  zhandou_zt.zhandou_ditu = data.ditu_in;
+  zhandou_zt.zhandou_jiedian = ditu_xq_int;
   panel_image_dis(jm.bat_image ? jm.bat_image : image(slot::img::battle_screen), 1);
 }
 

@@ -679,7 +679,7 @@ void Player::awaken_and_socket() {
       if (!tap_slot(slot::but::socket(s).n) || !shown(slot::but::socket_chooser_panel.n)) continue;
       // The chooser shows the emblems sorted best first; the best free one goes in.
       const auto& zb = z_.zhuangbei_data.zb_sz;
-      const auto& order = z_.wenyao_xz_sz;  // entry k shows emblem order[k]
+      const auto& order = z_.wenyao_zt.wenyao_xz_sz;  // entry k shows emblem order[k]
       for (size_t k = 0; k < order.size(); ++k)
         if (const zhuangbei& e = zb[static_cast<size_t>(order[k])];
             (e.shiyong == -1 || !hero(wenyao::owner_of(e.shiyong))) && e.pinzhi > held) {

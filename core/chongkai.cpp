@@ -15,7 +15,7 @@ void zhuye::chongkai() {
 void zhuye::reload_youxi() {
   // The world clock starts again from the files: nothing counted on the old one may outlive it.
   saodang_time = 0;
-  ++saodang_lun;
+  ++saodang_zt.saodang_lun;
   chushihua_yanse();
   reload_chishu();
   candai_dis(2);

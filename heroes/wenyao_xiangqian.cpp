@@ -50,19 +50,19 @@ void zhuye::get_xiangqian(int32_t wz) {
 
   // Best first; equal qualities keep their order, so the list does not shuffle between openings.
   // The order is the view's own: the saved emblems stay in the order they were found.
-  wenyao_xz_sz.resize(zb.size());
-  for (size_t j = 0; j < zb.size(); ++j) wenyao_xz_sz[j] = static_cast<int32_t>(j);
-  std::stable_sort(wenyao_xz_sz.begin(), wenyao_xz_sz.end(),
+  wenyao_zt.wenyao_xz_sz.resize(zb.size());
+  for (size_t j = 0; j < zb.size(); ++j) wenyao_zt.wenyao_xz_sz[j] = static_cast<int32_t>(j);
+  std::stable_sort(wenyao_zt.wenyao_xz_sz.begin(), wenyao_zt.wenyao_xz_sz.end(),
                    [&](int32_t a, int32_t b) { return zb[a].pinzhi > zb[b].pinzhi; });
-  liebiao_tian(slot::box::emblem_choices, wenyao_xz_sz.size());
+  liebiao_tian(slot::box::emblem_choices, wenyao_zt.wenyao_xz_sz.size());
   liebiao_gundong(container(slot::box::emblem_choices), true);
 }
 
 void zhuye::wenyao_xz_tian(lv::Control& c, size_t j) {
   const auto& zb = zhuangbei_data.zb_sz;
   const juese* h = xuanzhong_juese();
-  if (j >= wenyao_xz_sz.size() || static_cast<size_t>(wenyao_xz_sz[j]) >= zb.size() || !h) return;
-  const zhuangbei& e = zb[wenyao_xz_sz[j]];
+  if (j >= wenyao_zt.wenyao_xz_sz.size() || static_cast<size_t>(wenyao_zt.wenyao_xz_sz[j]) >= zb.size() || !h) return;
+  const zhuangbei& e = zb[wenyao_zt.wenyao_xz_sz[j]];
   set_picture(&c, 3, "wenyao" + std::to_string(e.pinzhi));
   set_text(&c, 0, wenyao::jichu_line(e.pinzhi));
   set_text(&c, 1, wenyao::jineng_names(e.jinneng));
@@ -84,8 +84,8 @@ void zhuye::wenyao_xiangqian(int32_t sz) {
   const juese* h = xuanzhong_juese();
   auto& zb = zhuangbei_data.zb_sz;
   // sz is the chooser's entry; the emblem it shows is found through the chooser's order.
-  if (!h || sz < 0 || sz >= static_cast<int32_t>(wenyao_xz_sz.size())) return;
-  const int32_t at = wenyao_xz_sz[sz];
+  if (!h || sz < 0 || sz >= static_cast<int32_t>(wenyao_zt.wenyao_xz_sz.size())) return;
+  const int32_t at = wenyao_zt.wenyao_xz_sz[sz];
   if (at < 0 || at >= static_cast<int32_t>(zb.size())) return;
   const int32_t code = wenyao::socket_code(h->id, wenyao_zt.wenyao_int);
   const int32_t before = ret_wenyao_tf(code);

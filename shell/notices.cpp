@@ -37,9 +37,9 @@ void start_float(lv::Control* n, const std::string& message, float dy) {
 void zhuye::tishi_gengxin() {
   lv::Control* layer = container(slot::box::notices);
   if (!layer) return;
-  if (!tishi_jizhun_you) tishi_jizhun = layer->pos.y, tishi_jizhun_you = true;
+  if (!mianban_zt.tishi_jizhun_you) mianban_zt.tishi_jizhun = layer->pos.y, mianban_zt.tishi_jizhun_you = true;
   const float squeeze = layer->scale.y > 0 ? layer->scale.y : 1;
-  layer->pos.y = tishi_weizhi(tishi_jizhun, kStrip / 2 - kStart * squeeze, kStrip / 2 + kEnd * squeeze);
+  layer->pos.y = tishi_weizhi(mianban_zt.tishi_jizhun, kStrip / 2 - kStart * squeeze, kStrip / 2 + kEnd * squeeze);
 }
 
 void zhuye::text_dis_f(const std::string& message) {

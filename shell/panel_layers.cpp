@@ -51,7 +51,7 @@ Kuang kuang(const lv::Control& c) {
 }  // namespace
 
 void zhuye::mianban_zhunbei() {
-  if (!mianban_sz.empty()) return;
+  if (!mianban_zt.mianban_sz.empty()) return;
   for (Button b : kMianban) {
     lv::Control* p = button(b);
     if (!p) continue;
@@ -77,23 +77,23 @@ void zhuye::mianban_zhunbei() {
     }
     std::sort(m.ribbon.begin(), m.ribbon.end());
     m.ribbon.erase(std::unique(m.ribbon.begin(), m.ribbon.end()), m.ribbon.end());
-    mianban_sz.push_back(std::move(m));
+    mianban_zt.mianban_sz.push_back(std::move(m));
   }
 }
 
 const zhuye::Mianban* zhuye::dingceng_mianban() {
   mianban_zhunbei();
   const Mianban* top = nullptr;
-  for (const Mianban& m : mianban_sz)
+  for (const Mianban& m : mianban_zt.mianban_sz)
     if (m.panel->shown() && (!top || m.order > top->order)) top = &m;
   return top;
 }
 
 void zhuye::mianban_cengci(lv::Control* changed) {
   mianban_zhunbei();
-  if (std::none_of(mianban_sz.begin(), mianban_sz.end(), [&](const Mianban& m) { return m.panel == changed; })) return;
+  if (std::none_of(mianban_zt.mianban_sz.begin(), mianban_zt.mianban_sz.end(), [&](const Mianban& m) { return m.panel == changed; })) return;
   const Mianban* top = dingceng_mianban();
-  for (const Mianban& m : mianban_sz) {
+  for (const Mianban& m : mianban_zt.mianban_sz) {
     const bool keep = &m == top || !m.panel->shown();
     for (lv::Control* r : m.ribbon) r->group = keep ? lv::VisGroup{} : lv::VisGroup{.alpha = 0, .interactable = false, .blocks = false};
   }

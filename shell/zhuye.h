@@ -118,7 +118,6 @@ class zhuye {
     std::vector<size_t> order;         // its place in the drawing order
     std::vector<lv::Control*> ribbon;  // its title ribbon, title and close mark
   };
-  std::vector<Mianban> mianban_sz;  // every panel of the scene, found on first use
   void mianban_zhunbei();
   const Mianban* dingceng_mianban();  // the topmost open panel, or null
   // After `changed` was shown or hidden: the topmost open panel shows its ribbon and close
@@ -130,8 +129,11 @@ class zhuye {
   // height at which it covers the least of them.
   float tishi_weizhi(float base, float below, float above);
   void tishi_gengxin();    // puts the notices' layer at that height for the topmost open panel
-  float tishi_jizhun = 0;  // the notices' layer's own height in the scene
-  bool tishi_jizhun_you = false;
+  struct {
+    std::vector<Mianban> mianban_sz;  // every panel of the scene, found on first use
+    float tishi_jizhun = 0;           // the notices' layer's own height in the scene
+    bool tishi_jizhun_you = false;    // that height is known
+  } mianban_zt;
 
   // ---- Shell: command table and generated controls (shell/) -----------------------------
   void bangding_anniu();     // wires the fixed commands
@@ -280,18 +282,22 @@ class zhuye {
   void saodang_dis();  // the sweep button: opens the sweep dialog with the texts for the sweep right
   void saodang();
   void sandang_send(int32_t dint, float i);
-  // Sweep steps carry the round they belong to; the full reset starts a new one, so steps of a
-  // sweep begun before it never run on the fresh save.
-  int32_t saodang_lun = 0;
+  void saodang_huizong();  // the sweep's one closing feed line
   // What the sweep under way has brought so far, and how many of its steps are still to run.
   struct Saodang_shouhuo {
     std::map<int32_t, int64_t> wupin;  // item id -> amount
-    int64_t wenyao = 0;
-    int32_t shengyu = 0;
-  } saodang_shouhuo;
-  void saodang_huizong();  // the sweep's one closing feed line
-  // The map and node a map battle was started from; settlement spends that node.
-  int32_t zhandou_ditu = -1, zhandou_jiedian = -1;
+    int64_t wenyao = 0;                // emblems
+    int32_t shengyu = 0;               // steps still to run
+  };
+  struct {
+    // Sweep steps carry the round they belong to; the full reset starts a new one, so steps of
+    // a sweep begun before it never run on the fresh save.
+    int32_t saodang_lun = 0;
+    Saodang_shouhuo saodang_shouhuo;  // the sweep under way
+  } saodang_zt;
+  struct {
+    int32_t zhandou_ditu = -1, zhandou_jiedian = -1;  // the map and node a map battle was started from; settlement spends that node
+  } zhandou_zt;
 
   // ---- Adventure: battle speed (adventure/zhandou_beisu.cpp) ------------------------------
   // Battle steps per fixed tick (1, 2 or 4), remembered in its own file in the data directory.
@@ -392,9 +398,6 @@ class zhuye {
   void get_xiangqian(int32_t wz);
   void wenyao_xiangqian(int32_t sz);
   void wenyao_xz_tian(lv::Control& row, size_t i);  // the socket chooser's row for entry i
-  // The emblems as the socket chooser shows them (best first), by place in the saved list: the
-  // chooser orders its view, never the record.
-  std::vector<int32_t> wenyao_xz_sz;
   void xiezai_wenyao();
   void chongzhu_wenyao();
   void wenyaohecheng_dis();
@@ -404,6 +407,9 @@ class zhuye {
     int32_t wenyao_int = 0;  // socket whose chooser is open
     int32_t isz_int = 0;     // emblems laid in the merge slots, 0 to 5
     int32_t iii_int = 0;     // quality of the emblems laid there
+    // The emblems as the socket chooser shows them (best first), by place in the saved list:
+    // the chooser orders its view, never the record.
+    std::vector<int32_t> wenyao_xz_sz;
   } wenyao_zt;
 
   // ---- Heroes: inscriptions (heroes/mingwen.cpp) ------------------------------------------

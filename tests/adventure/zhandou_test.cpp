@@ -404,8 +404,8 @@ TEST(Settlement, AWinShowsWhatTheMapStillHolds) {
   zhuye& z = *r.game;
   dangqian_zhandou().bat_style = "ditu";
   const size_t nodes = r.current().ditu_xj.size();
-  z.zhandou_ditu = z.data.ditu_in;
-  z.zhandou_jiedian = static_cast<int32_t>(nodes) - 1;  // the battle node ends the trail
+  z.zhandou_zt.zhandou_ditu = z.data.ditu_in;
+  z.zhandou_zt.zhandou_jiedian = static_cast<int32_t>(nodes) - 1;  // the battle node ends the trail
   settle(z, 1, {10}, {3});
   EXPECT_EQ(z.text(slot::txt::result_message)->text, "恭喜你胜利啦,清空地图,可以刷新本地图哦");
   EXPECT_TRUE(shown(z.text(slot::txt::result_map_left)));
@@ -415,8 +415,8 @@ TEST(Settlement, AWinShowsWhatTheMapStillHolds) {
   r.spend_all();
   r.current().shuaxin_cs = 3;  // cleared before, so the refill waits
   r.current().ditu_xj.push_back({.battle = 1, .geshu = 1});
-  z.zhandou_ditu = z.data.ditu_in;
-  z.zhandou_jiedian = static_cast<int32_t>(r.current().ditu_xj.size()) - 1;
+  z.zhandou_zt.zhandou_ditu = z.data.ditu_in;
+  z.zhandou_zt.zhandou_jiedian = static_cast<int32_t>(r.current().ditu_xj.size()) - 1;
   settle(z, 1, {10}, {3});
   EXPECT_EQ(z.text(slot::txt::result_map_left)->text.rfind("地图已清空,刷新倒计时:", 0), 0u);
   settle(z, 0, {10}, {3});
