@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #if LUMIVAR_HAVE_ZSTD
@@ -87,12 +88,12 @@ uint64_t checksum(const uint8_t* p, size_t n) {
 // library they are kept raw, which the header tells.
 std::string pack(const uint8_t* p, size_t n) {
 #if LUMIVAR_HAVE_ZSTD
-  std::string out(ZSTD_compressBound(n), '\0');
-  const size_t got = ZSTD_compress(out.data(), out.size(), p, n, 1);
-  if (!ZSTD_isError(got) && got < n) {
-    out.resize(got);
-    return out;
-  }
+  // Into room left unwritten (not a zeroed string): only the pages the packed bytes reach are
+  // ever touched, so packing a full-canvas picture does not hold another canvas's worth.
+  const size_t bound = ZSTD_compressBound(n);
+  const std::unique_ptr<char[]> room(new char[bound]);
+  const size_t got = ZSTD_compress(room.get(), bound, p, n, 1);
+  if (!ZSTD_isError(got) && got < n) return std::string(room.get(), got);
 #endif
   (void)p;
   (void)n;
@@ -365,9 +366,16 @@ void PictureStore::keep(uint64_t key, SDL_Surface* s, const Opacity& opacity) co
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return;
   const size_t row = static_cast<size_t>(s->w) * 4;
-  std::string pixels(row * s->h, '\0');
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(pixels.data() + row * y, static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, row);
+  // Rows that follow each other are read where they are; others are gathered first.
+  std::string gathered;
+  const uint8_t* pixels = static_cast<const uint8_t*>(s->pixels);
+  if (static_cast<size_t>(s->pitch) != row) {
+    gathered.assign(row * s->h, '\0');
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(gathered.data() + row * y, pixels + static_cast<size_t>(y) * s->pitch, row);
+    pixels = reinterpret_cast<const uint8_t*>(gathered.data());
+  }
+  const size_t n = row * s->h;
   Header hd{};
   std::memcpy(hd.magic, kMagic, 4);
   hd.version = kVersion;
@@ -377,16 +385,17 @@ void PictureStore::keep(uint64_t key, SDL_Surface* s, const Opacity& opacity) co
   if (!opacity.all && inside(opacity.wide, hd.w, hd.h) && inside(opacity.tall, hd.w, hd.h))
     put(hd.wide, opacity.wide), put(hd.tall, opacity.tall);
   hd.key = key;
-  hd.sum = checksum(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size());
-  const std::string packed = pack(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size());
+  hd.sum = checksum(pixels, n);
+  const std::string packed = pack(pixels, n);
   hd.packed = static_cast<uint32_t>(packed.size());
-  const std::string& body = packed.empty() ? pixels : packed;
-  const bool ok = write_all(fd, &hd, sizeof hd) && write_all(fd, body.data(), body.size());
+  const uint8_t* body = packed.empty() ? pixels : reinterpret_cast<const uint8_t*>(packed.data());
+  const size_t body_n = packed.empty() ? n : packed.size();
+  const bool ok = write_all(fd, &hd, sizeof hd) && write_all(fd, body, body_n);
   if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return;
   }
-  kept(sizeof hd + body.size());
+  kept(sizeof hd + body_n);
 }
 
 // Past the budget, the kept pictures read or written longest ago are removed: only regular files

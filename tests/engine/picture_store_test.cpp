@@ -1,6 +1,7 @@
 // Rasterised pictures kept in the cache folder: a second start decodes them, and a kept file
 // that is damaged in any way is passed over and made again, with the same picture on screen.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -210,6 +211,44 @@ TEST(PictureStore, ALinkedCacheTouchesNothingOfThePlayers) {
     all_there(dir.path / "mine");
     all_there(dir.path / "cache" / "pictures");
     ASSERT_FALSE(kept_file(dir).empty()) << "a real root is still used";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What is kept comes back pixel for pixel, from a surface whose rows follow each other and from
+// one whose rows are padded (a part of a larger picture).
+TEST(PictureStore, KeptPixelsComeBackAsTheyWereWhateverTheRowsPitch) {
+  lvtest::TempDir dir;
+  const lv::PictureStore store((dir.path / "cache").string());
+  constexpr int kW = 37, kH = 23;
+  std::vector<uint32_t> big(static_cast<size_t>(kW + 5) * kH);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint32_t>(i * 2654435761u);
+  struct Case {
+    const char* name;
+    int pitch_px;
+  };
+  for (const Case c : {Case{"rows that follow each other", kW}, Case{"padded rows", kW + 5}}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(big.data(), kW, kH, 32, c.pitch_px * 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    const uint64_t key = 1000 + static_cast<uint64_t>(c.pitch_px);
+    store.keep(key, s, false);
+    SDL_FreeSurface(s);
+    std::vector<uint32_t> back(static_cast<size_t>(kW) * kH);
+    bool opaque = true;
+    const bool found = store.find(
+        key, [&](int w, int h, int& pitch) -> uint8_t* {
+          pitch = w * 4;
+          return w == kW && h == kH ? reinterpret_cast<uint8_t*>(back.data()) : nullptr;
+        },
+        [](bool) {}, opaque);
+    ASSERT_TRUE(found) << c.name;
+    EXPECT_FALSE(opaque) << c.name;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(back[static_cast<size_t>(y) * kW + x], big[static_cast<size_t>(y) * c.pitch_px + x]) << c.name << " " << x << "," << y;
   }
 }
 
