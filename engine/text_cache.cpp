@@ -12,6 +12,7 @@ constexpr size_t kKeepAtLeast = 256;  // below this many textures nothing idle i
 constexpr uint64_t kIdleFrames = 300;
 constexpr size_t kBudgetBytes = 16u << 20;  // texts that change every tick (logs, feeds) stay within this
 constexpr long kLargeText = 1080 * 1920 / 8;  // a log or a page of text: kept only when its screen opens
+constexpr uint64_t kLargeIdleFrames = 8;
 }  // namespace
 
 TextCache::~TextCache() {
@@ -26,6 +27,7 @@ void TextCache::clear() {
   entries_.clear();
   bytes_ = 0;
   lines_.clear();
+  large_.clear();
 }
 
 TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made) {
@@ -56,6 +58,7 @@ bool TextCache::ready(Entry& e) {
       SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
       SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
       bytes_ += static_cast<size_t>(e.w) * e.h * 4;
+      if (static_cast<long>(e.w) * e.h > kLargeText) large_.push_back(e.pending->key());
     } else {
       draw(e, *e.pending);  // the kept pixels were damaged: drawn again
     }
@@ -78,6 +81,7 @@ void TextCache::draw(Entry& e, const TextStyle& style) {
   if (e.tex) {
     SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     bytes_ += static_cast<size_t>(e.w) * e.h * 4;
+    if (static_cast<long>(e.w) * e.h > kLargeText) large_.push_back(style.key());
   }
 }
 
@@ -88,6 +92,7 @@ void TextCache::end_frame(bool keep, bool keep_large) {
   }
   fresh_.clear();
   ++frame_;
+  let_go_large();
   const bool over_budget = bytes_ > kBudgetBytes;
   if (!over_budget && (entries_.size() <= kKeepAtLeast || frame_ % 60 != 0)) return;
   // Least recently drawn first; nothing drawn in the frame just ended is let go.
@@ -103,6 +108,21 @@ void TextCache::end_frame(bool keep, bool keep_large) {
     bytes_ -= static_cast<size_t>(e.w) * e.h * 4;
     entries_.erase(key);
   }
+}
+
+// A large text (a log, a page) changes as a whole or goes with its screen: one not drawn for a
+// few frames is let go at once instead of filling the budget that the small ones share.
+void TextCache::let_go_large() {
+  if (frame_ % kLargeIdleFrames != 0) return;
+  std::erase_if(large_, [&](const std::string& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return true;
+    if (it->second.used + kLargeIdleFrames >= frame_) return false;
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    bytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+    entries_.erase(it);
+    return true;
+  });
 }
 
 }  // namespace lv

@@ -53,6 +53,7 @@ class TextCache {
 
  private:
   void draw(Entry& e, const TextStyle& style);
+  void let_go_large();
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;
@@ -63,6 +64,7 @@ class TextCache {
     SDL_Surface* pixels;
   };
   std::vector<Fresh> fresh_;  // drawn this frame, kept or let go at its end
+  std::vector<std::string> large_;  // the keys of the large texts held, let go soon after their last drawing
   TextLines lines_;           // the lines of texts drawn, for the next texts that share them
   size_t bytes_ = 0;  // pixels held by the textures, 4 bytes each
   uint64_t frame_ = 0;

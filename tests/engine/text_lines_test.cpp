@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/text_cache.h"
 #include "engine/text_raster.h"
 
 namespace {
@@ -118,6 +119,43 @@ TEST(TextLines, TheKeyOfAStyleStaysTheStringKeptTextsWereFiledUnder) {
       {odd, "7n2w-3x0sv6000000000|"},
   };
   for (const auto& [style, key] : cases) EXPECT_EQ(style.key(), key);
+}
+
+}  // namespace
+
+namespace {
+
+// A large text (a battle log that has grown an entry) goes soon after its last drawing; small
+// ones stay for the next opening of their screen.
+TEST(TextLines, ALargeTextNoLongerDrawnIsLetGoAndSmallOnesStay) {
+  lv::FontSet fonts;
+  std::string err;
+  ASSERT_TRUE(fonts.open(err)) << err;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  {
+    lv::TextCache texts(r, fonts);
+    lv::TextStyle small;
+    small.px = 32;
+    small.text = "攻击结束";
+    lv::TextStyle large = small;
+    large.px = 120;
+    large.box_w = 1000;
+    for (int i = 0; i < 12; ++i) large.text += "凯特发起了普攻,凯特收到了,2144点伤害\n";
+    texts.get(small);
+    texts.get(large);
+    texts.end_frame(false);
+    EXPECT_EQ(texts.size(), 2u);
+    for (int frame = 0; frame < 20; ++frame) {
+      texts.get(small);
+      texts.end_frame(false);
+    }
+    EXPECT_EQ(texts.size(), 1u) << "the large text went, the small one drawn in every frame stayed";
+    for (int frame = 0; frame < 20; ++frame) texts.end_frame(false);
+    EXPECT_EQ(texts.size(), 1u) << "a small text idle for a while stays";
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
 }
 
 }  // namespace
