@@ -234,18 +234,19 @@ TEST(PictureStore, KeptPixelsComeBackAsTheyWereWhateverTheRowsPitch) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(big.data(), kW, kH, 32, c.pitch_px * 4, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(s, nullptr);
     const uint64_t key = 1000 + static_cast<uint64_t>(c.pitch_px);
-    store.keep(key, s, false);
+    store.keep(key, s, lv::Opacity{});
     SDL_FreeSurface(s);
     std::vector<uint32_t> back(static_cast<size_t>(kW) * kH);
-    bool opaque = true;
+    lv::Opacity opacity;
+    opacity.all = true;
     const bool found = store.find(
         key, [&](int w, int h, int& pitch) -> uint8_t* {
           pitch = w * 4;
           return w == kW && h == kH ? reinterpret_cast<uint8_t*>(back.data()) : nullptr;
         },
-        [](bool) {}, opaque);
+        [](bool) {}, opacity);
     ASSERT_TRUE(found) << c.name;
-    EXPECT_FALSE(opaque) << c.name;
+    EXPECT_FALSE(opacity.all) << c.name;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
         ASSERT_EQ(back[static_cast<size_t>(y) * kW + x], big[static_cast<size_t>(y) * c.pitch_px + x]) << c.name << " " << x << "," << y;
