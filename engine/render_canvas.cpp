@@ -784,6 +784,7 @@ void Canvas::repaint(const SDL_Rect& region, int depth) {
 void Canvas::paint(const Item& it, bool solid) {
   switch (it.type) {
     case Item::Type::Fill:
+      if (!it.opaque && fill_in_surface(it)) break;
       SDL_SetRenderDrawBlendMode(r_, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(r_, it.color.r, it.color.g, it.color.b, it.color.a);
       SDL_RenderFillRect(r_, &it.rect);

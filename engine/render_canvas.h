@@ -108,6 +108,7 @@ class Canvas {
   void move_pixels(const Move& m);
   void repaint(const SDL_Rect& region, int depth);
   void paint(const Item& item, bool solid = false);
+  bool fill_in_surface(const Item& item);  // engine/render_fill.cpp
   bool ensure_target();
   uint8_t* surface_pixels() const;  // the frame's pixels when drawn straight into a surface
   uint64_t frame_identity() const;
