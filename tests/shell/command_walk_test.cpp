@@ -1,7 +1,8 @@
 // A walk over every command: the game on its own scene, once on a fresh save and once on a rich
-// one, tapped like a player (at the centre of each control). First a player's taps on what is
-// shown; then every row of the command table and every entry of every registered list, in a
-// seeded order, each after opening its screen the way the command table says a player does.
+// one, tapped like a player (at the centre of each control). On the rich save, first the errands
+// that take several screens; then a player's taps on what is shown; then every row of the
+// command table and every entry of every registered list, in a seeded order, each after opening
+// its screen the way the command table says a player does.
 // After each tap the game must still run, log no error, keep every save file readable, and keep
 // its records sound: no negative count, no hero id twice, a lineup of owned heroes only.
 // A command joins the walk by being a row of the command table, a list by being registered; the
@@ -35,6 +36,16 @@ constexpr int kTicksPerTap = 3;     // what a player's next tap leaves between t
 constexpr int kLongWaitEvery = 40;  // now and then the player waits for a battle to play out
 constexpr int kLongWait = 400;
 constexpr int kRichClock = 5000;    // the rich save's world time: a clock behind it means a reset
+
+// What a player does across several screens for one command to succeed, where no one opening
+// gets there: a star-up needs its three material slots filled first. The rich save's first hero
+// card (star index 8, two twins and a heroine of her class at star index 4) can be raised so.
+const std::vector<std::vector<std::string>> kErrands = {
+    {"button detail_page_star_up", "button star_need_same_hero", "list_button_shengxing_xz 0",
+     "list_button_shengxing_xz 1", "button star_chooser_close", "button star_need_same_class",
+     "list_button_shengxing_xz 0", "button star_chooser_close", "button star_need_any_hero",
+     "list_button_shengxing_xz 0", "button star_chooser_close", "button star_up"},
+};
 
 // Where a player taps a control: its centre, in the tap's top-left, y-down canvas units.
 lv::Control* tap_on(lv::Host& host, const lv::Control& c) {
@@ -311,6 +322,24 @@ struct Walk {
     }
   }
 
+  // An errand's steps in order: the first after opening its screen, the rest as they come; false
+  // at the first step that was not on screen.
+  bool errand(const std::vector<std::string>& steps) {
+    for (size_t k = 0; k < steps.size() && !failed; ++k) {
+      Target t{"", commands::rows()};
+      const size_t sp = steps[k].rfind(' ');
+      for (size_t i = 0; i < commands::rows(); ++i)
+        if (commands::name(i) == steps[k]) t.index = i;
+      if (t.index == commands::rows()) t = {steps[k].substr(0, sp), std::stoul(steps[k].substr(sp + 1))};
+      if (k == 0 && t.list.empty()) {
+        home();
+        if (!open(commands::opening(*g.z, t.index))) return false;
+      }
+      if (!tap(t)) return false;
+    }
+    return !failed;
+  }
+
   // Then every row and every list, in a seeded order, each after opening its screen.
   void sweep() {
     std::vector<Target> deck;
@@ -333,6 +362,13 @@ struct Walk {
 // was reached.
 std::set<std::string> walk_all(GameRig& g, uint32_t seed, bool rich) {
   Walk w{.g = g, .rng = std::mt19937(seed), .rich = rich};
+  if (rich) {
+    // First the errands, while the rich save holds what they need.
+    for (const auto& e : kErrands) EXPECT_TRUE(w.errand(e)) << e.front() << " ... " << e.back();
+    const int32_t at = g.z->ret_juese_sz(0);
+    EXPECT_TRUE(at >= 0 && g.z->juese_data->juese_sz[static_cast<size_t>(at)].xingxing == 9)
+        << "the star-up errand raised the first hero card to star index 9";
+  }
   w.play(kPlayerTaps);
   w.sweep();
   EXPECT_FALSE(w.failed);
