@@ -233,7 +233,9 @@ TEST(ScrolledRedraw, AScrolledListMovesItsPixelsAndComesOutAsAWholeRepaint) {
       size_t wrong = 0;
       for (size_t i = 0; i < want.size(); ++i) wrong += got[i] != want[i];
       EXPECT_EQ(wrong, 0u) << step.name << (d == &in_texture ? ", kept in a texture" : ", kept in the surface");
-      if (step.moves) EXPECT_LT(d->painted(), view_area / 2) << step.name << ": the pixels were moved, not repainted";
+      if (step.moves) {
+        EXPECT_LT(d->painted(), view_area / 2) << step.name << ": the pixels were moved, not repainted";
+      }
     }
   }
 }
