@@ -116,7 +116,15 @@ void RoundedPictures::fill_solid(Shape& s, const SDL_Rect& rect, float radius, S
     std::vector<SDL_Rect> open, next;
     for (int y = 0; y < s.h; ++y) {
       next.clear();
+      // The columns a band takes in this row hold no rim: only the rest is looked at.
+      int skip0 = s.w, skip1 = s.w;
+      for (const SDL_Rect& b : rel)
+        if (b.w > 0 && y >= b.y && y < b.y + b.h && b.w > skip1 - skip0) skip0 = b.x, skip1 = b.x + b.w;
       for (int x = 0; x < s.w;) {
+        if (x >= skip0 && x < skip1) {
+          x = skip1;
+          continue;
+        }
         const SDL_Point at{x, y};
         if (!s.covers[static_cast<size_t>(y) * s.w + x] || SDL_PointInRect(&at, &rel[0]) || SDL_PointInRect(&at, &rel[1])) {
           ++x;
@@ -164,15 +172,8 @@ RoundedPictures::Shape* RoundedPictures::shape(uint64_t key, float radius) {
   Shape s;
   s.w = right + kMargin;
   s.h = bottom + kMargin;
-  SDL_Surface* counts = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* rc = counts ? SDL_CreateSoftwareRenderer(counts) : nullptr;
-  if (!rc) {
-    if (counts) SDL_FreeSurface(counts);
-    return nullptr;
-  }
   std::vector<SDL_Vertex> one = v_;
   for (SDL_Vertex& p : one) p.color = {1, 0, 0, 255};
-  SDL_SetRenderDrawBlendMode(rc, SDL_BLENDMODE_ADD);
   s.covers.assign(static_cast<size_t>(s.w) * s.h, 1);
   const int k = static_cast<int>(std::ceil(radius)) + kMargin + 2;  // a corner's square
   const int cx = static_cast<int>(one[0].position.x), cy = static_cast<int>(one[0].position.y);
@@ -180,27 +181,44 @@ RoundedPictures::Shape* RoundedPictures::shape(uint64_t key, float radius) {
                               {s.w - kBand, 0, kBand, s.h}, {0, 0, k, k},                 {s.w - k, 0, k, k},
                               {0, s.h - k, k, k},           {s.w - k, s.h - k, k, k},     {cx - 3, cy - 3, 7, 7}};
   const SDL_Rect all{0, 0, s.w, s.h};
-  bool ok = true;
+  // Each counted part on a surface of its own size, the fan moved by whole pixels onto it, so a
+  // panel's shape costs its outline, not its area.
+  std::vector<SDL_Rect> done;
+  std::vector<SDL_Vertex> moved(one.size());
   for (const SDL_Rect& want : counted) {
     SDL_Rect r;
     if (!SDL_IntersectRect(&want, &all, &r)) continue;
-    SDL_SetClipRect(counts, nullptr);  // the renderer leaves its clip on the surface
-    SDL_FillRect(counts, &r, 0);
-    SDL_RenderSetClipRect(rc, &r);
-    ok = ok && SDL_RenderGeometry(rc, nullptr, one.data(), static_cast<int>(one.size()), idx_.data(),
-                                  static_cast<int>(idx_.size())) == 0;
-    SDL_RenderFlush(rc);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(counts->pixels) + y * counts->pitch);
-      for (int x = r.x; x < r.x + r.w; ++x) s.covers[static_cast<size_t>(y) * s.w + x] = static_cast<uint8_t>(row[x] >> 16);
+    SDL_Surface* counts = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* rc = counts ? SDL_CreateSoftwareRenderer(counts) : nullptr;
+    if (!rc) {
+      if (counts) SDL_FreeSurface(counts);
+      return nullptr;
     }
+    SDL_SetRenderDrawBlendMode(rc, SDL_BLENDMODE_ADD);
+    SDL_FillRect(counts, nullptr, 0);
+    for (size_t i = 0; i < one.size(); ++i) {
+      moved[i] = one[i];
+      moved[i].position.x -= static_cast<float>(r.x);
+      moved[i].position.y -= static_cast<float>(r.y);
+    }
+    const bool ok = SDL_RenderGeometry(rc, nullptr, moved.data(), static_cast<int>(moved.size()), idx_.data(),
+                                       static_cast<int>(idx_.size())) == 0;
+    SDL_RenderFlush(rc);
+    for (int y = 0; ok && y < r.h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(counts->pixels) + y * counts->pitch);
+      for (int x = 0; x < r.w; ++x) {
+        const SDL_Point at{r.x + x, r.y + y};
+        if (std::any_of(done.begin(), done.end(), [&](const SDL_Rect& d) { return SDL_PointInRect(&at, &d); })) continue;
+        const auto n = static_cast<uint8_t>(row[x] >> 16);
+        s.covers[static_cast<size_t>(at.y) * s.w + at.x] = n;
+        for (int extra = n; extra > 1; --extra) s.again.push_back(at);  // blended once more for each
+      }
+    }
+    SDL_DestroyRenderer(rc);
+    SDL_FreeSurface(counts);
+    if (!ok) return nullptr;
+    done.push_back(r);
   }
-  SDL_DestroyRenderer(rc);
-  SDL_FreeSurface(counts);
-  if (!ok) return nullptr;
-  for (int y = 0; y < s.h; ++y)
-    for (int x = 0; x < s.w; ++x)
-      for (int n = s.covers[static_cast<size_t>(y) * s.w + x]; n > 1; --n) s.again.push_back({x, y});
   bytes_ += s.covers.size();
   return &shapes_.emplace(key, std::move(s)).first->second;
 }
