@@ -185,6 +185,7 @@ struct Host::Impl {
     need_fonts();
     canvas = std::make_unique<Canvas>(renderer, fonts, *pictures);
     canvas->keep_frame_in_texture();
+    canvas->show_again();  // the new window shows nothing yet, not even the kept first frame
     return true;
   }
 
@@ -235,6 +236,7 @@ Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(op
   const std::string cache = opt_.cache_dir.empty() ? default_cache_dir() : opt_.cache_dir == "-" ? "" : opt_.cache_dir;
   impl_->pictures = std::make_unique<PictureSource>(assets_.empty() ? std::string() : assets_ + "/pictures",
                                                     cache.empty() ? "" : cache + "/pictures");
+  impl_->pictures->store().write_later(opt_.keep_later);
 }
 
 Host::~Host() { finish(); }
@@ -562,6 +564,7 @@ bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
 int Host::text_renders() const { return impl_->shot_canvas ? impl_->shot_canvas->text_renders() : 0; }
 
 int Host::pictures_loaded() const { return impl_->shot_canvas ? impl_->shot_canvas->pictures_loaded() : 0; }
+bool Host::write_kept() { return impl_->pictures->store().write_pending(); }
 int Host::pictures_rasterised() const { return impl_->pictures->rasterised(); }
 int Host::pictures_decoded() const { return impl_->pictures->decoded(); }
 

@@ -36,6 +36,7 @@ struct HostOptions {
   int window_w = 540, window_h = 960;
   bool show_redraws = false;  // pictures of the screen outline the regions redrawn since the last one
   bool draw_frames = false;   // headless: every frame draws the off-screen canvas, as a window's would
+  bool keep_later = false;    // pictures to keep are written by write_kept(), not as they are drawn
 };
 
 // What the system tells an app about its life on a phone (and a desktop, where it is rarer).
@@ -107,6 +108,9 @@ class Host {
   // How many pictures the off-screen canvas has loaded (once per size drawn at), and how many
   // SVGs were rasterised and how many found already rasterised in the cache folder.
   int pictures_loaded() const;
+  // With keep_later: writes one of the pictures (or the frame) the drawing asked to keep, so a
+  // host writes them while nothing moves. False when none waited.
+  bool write_kept();
   int pictures_rasterised() const;
   int pictures_decoded() const;
   // The regions the last drawing of the off-screen canvas repainted, in its pixels.

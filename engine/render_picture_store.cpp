@@ -360,6 +360,33 @@ SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, Opacity& 
 
 void PictureStore::keep(uint64_t key, SDL_Surface* s, const Opacity& opacity) const {
   if (dir_.empty() || !s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w > kMaxSide || s->h > kMaxSide) return;
+  if (later_) {
+    ++s->refcount;  // its owner may let go of it meanwhile; nothing draws into a kept picture
+    pending_.push_back({key, s, opacity, 0, 0, 0, {}, {}});
+    return;
+  }
+  write(key, s, opacity);
+}
+
+bool PictureStore::write_pending() const {
+  if (pending_.empty()) return false;
+  Pending p = std::move(pending_.front());
+  pending_.pop_front();
+  if (p.picture) {
+    write(p.key, p.picture, p.opacity);
+    SDL_FreeSurface(p.picture);
+  } else {
+    write_frame(p.w, p.h, p.key, reinterpret_cast<const uint8_t*>(p.pixels.data()), p.pitch, p.list);
+  }
+  return true;
+}
+
+PictureStore::~PictureStore() {
+  for (Pending& p : pending_)
+    if (p.picture) SDL_FreeSurface(p.picture);
+}
+
+void PictureStore::write(uint64_t key, SDL_Surface* s, const Opacity& opacity) const {
   make_dir();
   const std::string path = file(key);
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());
@@ -505,6 +532,17 @@ bool PictureStore::find_frame(int w, int h, uint64_t identity, uint8_t* pixels, 
 void PictureStore::keep_frame(int w, int h, uint64_t identity, const uint8_t* pixels, int pitch,
                               const std::string& list) const {
   if (dir_.empty() || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || list.size() > kMaxList) return;
+  if (later_) {  // the caller's pixels are its own: copied as they are laid out
+    const auto* rows = reinterpret_cast<const char*>(pixels);
+    pending_.push_back({identity, nullptr, {}, w, h, pitch,
+                        std::string(rows, rows + static_cast<size_t>(pitch) * (h - 1) + static_cast<size_t>(w) * 4), list});
+    return;
+  }
+  write_frame(w, h, identity, pixels, pitch, list);
+}
+
+void PictureStore::write_frame(int w, int h, uint64_t identity, const uint8_t* pixels, int pitch,
+                               const std::string& list) const {
   make_dir();
   const std::string path = frame_file(dir_, w, h);
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());

@@ -14,6 +14,7 @@
 // anything, what others kept there is removed, so the cache does not grow with every update.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -62,13 +63,34 @@ class PictureStore {
   bool find_frame(int w, int h, uint64_t identity, uint8_t* pixels, int pitch, std::string& list) const;
   void keep_frame(int w, int h, uint64_t identity, const uint8_t* pixels, int pitch, const std::string& list) const;
 
+  // Writing later (a browser's host, whose packing runs on the thread that draws): while on,
+  // keep() holds on to the picture and keep_frame() copies the frame, and write_pending() packs
+  // and writes the oldest one waiting, so the frames that draw them do not wait on keeping them.
+  // False when none waited.
+  void write_later(bool on) { later_ = on; }
+  bool write_pending() const;
+  ~PictureStore();
+  PictureStore(const PictureStore&) = delete;
+  PictureStore& operator=(const PictureStore&) = delete;
+
  private:
+  struct Pending {
+    uint64_t key;                   // a picture's key, or a frame's identity
+    SDL_Surface* picture;           // held; null for a frame
+    Opacity opacity;
+    int w, h, pitch;                // a frame's
+    std::string pixels, list;       // a frame's
+  };
+  void write(uint64_t key, SDL_Surface* s, const Opacity& opacity) const;
+  void write_frame(int w, int h, uint64_t identity, const uint8_t* pixels, int pitch, const std::string& list) const;
   std::string file(uint64_t key) const;
   void make_dir() const;
   void kept(uint64_t bytes) const;  // a picture of `bytes` was kept: the folder stays in its budget
   std::string root_, dir_;
   mutable bool made_ = false;
   mutable uint64_t held_ = UINT64_MAX;  // bytes the folder holds, once counted
+  bool later_ = false;
+  mutable std::deque<Pending> pending_;
 };
 
 // The key of a picture file's bytes drawn at w x h.

@@ -43,6 +43,7 @@ class PictureSource {
   bool peek(const std::string& name, int w, int h, int& tw, int& th, Opacity& opacity);
   int warnings() const { return static_cast<int>(warned_.size()); }
   const PictureStore& store() const { return store_; }
+  PictureStore& store() { return store_; }
   int rasterised() const { return rasterised_; }  // SVGs rasterised, not found in the cache
   int decoded() const { return decoded_; }        // SVGs found rasterised in the cache
 

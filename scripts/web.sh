@@ -14,14 +14,15 @@
 #     (emptied first by this script): the page, its glue, the manifest, the service worker,
 #     pre-compressed copies. The C++ hooks the page may call are listed in docs/web.md.
 #
-# Environment: LUMIVAR_WEB_PREFIX overrides where the libraries are kept
-# (default ${XDG_CACHE_HOME:-$HOME/.cache}/lumivar-web/prefix); LUMIVAR_WEB_PORT the serving port.
+# Environment: LUMIVAR_WEB_PREFIX overrides where the libraries are kept (default
+# ${XDG_CACHE_HOME:-$HOME/.cache}/lumivar-web/prefix-RECIPE, RECIPE naming how they are built, so
+# clones that build them differently never rebuild each other's); LUMIVAR_WEB_PORT the serving port.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source "$root/scripts/apt.sh"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/lumivar-web
-prefix=${LUMIVAR_WEB_PREFIX:-$cache/prefix}
+prefix=""  # set by ensure_libs
 build=$root/build-web
 site=$build/site
 jobs=${LUMIVAR_JOBS:-6}
@@ -91,14 +92,31 @@ build_libs() {
   rm -rf "$src" "$prefix.new"
   mkdir -p "$src" "$prefix.new"
   local P=$prefix.new
-  (cd "$src" && apt_get source -q --download-only libsdl2 libsdl2-ttf libsdl2-image freetype)
+  local pkg v
+  for pkg in libsdl2 libsdl2-ttf libsdl2-image freetype libzstd; do
+    # The candidate's source first; an archive may lack it (a security update's, say), and then
+    # the newest version it does have.
+    (cd "$src" && apt_get source -q --download-only "$pkg" 2>/dev/null) && continue
+    for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -ruV); do
+      (cd "$src" && apt_get source -q --download-only "$pkg=$v" 2>/dev/null) && continue 2
+    done
+    echo "web: cannot fetch the source of $pkg" >&2
+    return 1
+  done
   (cd "$src" && for d in *.dsc; do dpkg-source -q -x "$d" >/dev/null; done)
+  # WebGL answers a framebuffer check only after a round trip to the GPU process, and SDL checks
+  # at every change of render target: a texture it made itself is always complete, so the check
+  # goes (a failure would still show at drawing).
+  local gles2
+  gles2=$(ls "$src"/libsdl2-2*/src/render/opengles2/SDL_render_gles2.c)
+  sed -i 's|status = data->glCheckFramebufferStatus(GL_FRAMEBUFFER);|status = GL_FRAMEBUFFER_COMPLETE;|' "$gles2"
+  grep -q 'status = GL_FRAMEBUFFER_COMPLETE;' "$gles2" || { echo "web: SDL's framebuffer check not found" >&2; return 1; }
   local common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$P"
                 -DCMAKE_FIND_ROOT_PATH="$P" -DCMAKE_PREFIX_PATH="$P")
   one() {  # one(dir-glob, cmake options...)
     local dir
     dir=$(ls -d "$src"/$1 | head -1); shift
-    echo "web: building $(basename "$dir")"
+    echo "web: building ${dir#"$src"/}"
     CFLAGS=-O2 emcmake cmake -S "$dir" -B "$dir/build-em" "${common[@]}" "$@" >"$dir/configure.log" 2>&1 ||
       { tail -30 "$dir/configure.log"; return 1; }
     cmake --build "$dir/build-em" -j"$jobs" >"$dir/build.log" 2>&1 || { tail -30 "$dir/build.log"; return 1; }
@@ -109,6 +127,9 @@ build_libs() {
       -DSDL_POWER=OFF -DSDL_THREADS=OFF
   one 'freetype-2*' -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
       -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # zstd packs the kept pictures, as on the desktop.
+  one 'libzstd-1*/build/cmake' -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF -DZSTD_BUILD_SHARED=OFF \
+      -DZSTD_BUILD_STATIC=ON -DZSTD_MULTITHREAD_SUPPORT=OFF -DZSTD_LEGACY_SUPPORT=OFF
   one 'libsdl2-ttf-2*' -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
   one 'libsdl2-image-2*' -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF \
       -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_SVG=ON \
@@ -117,7 +138,6 @@ build_libs() {
       -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
       -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
   # SDL2_ttf and SDL2_image install no pkg-config file; the game finds them by one.
-  local v
   for lib in SDL2_ttf SDL2_image; do
     v=$(ls -d "$src"/libsdl2-"$( [ $lib = SDL2_ttf ] && echo ttf || echo image )"-2* | head -1)
     v=${v##*-}
@@ -149,6 +169,7 @@ ensure_libs() {
   flock 9
   local want
   want=$(recipe_id)
+  prefix=${LUMIVAR_WEB_PREFIX:-$cache/prefix-$want}
   if [ "$(cat "$prefix/.recipe" 2>/dev/null)" != "$want" ]; then
     ensure_deb_src
     build_libs
@@ -172,6 +193,9 @@ ensure_libs
 mkdir -p "$build/json-include"
 rm -rf "$build/json-include/nlohmann"
 cp -a /usr/include/nlohmann "$build/json-include/"  # their times kept: no rebuild
+# A build configured against another prefix would keep finding that one's libraries.
+[ "$(cat "$build/.prefix" 2>/dev/null)" = "$prefix" ] || rm -f "$build/CMakeCache.txt"
+echo "$prefix" >"$build/.prefix"
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix;$build/json-include" -DLUMIVAR_JSON_INCLUDE="$build/json-include" \
   -DLUMIVAR_WEB_FALLBACK_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf >"$build/configure.log" 2>&1 ||

@@ -5,18 +5,59 @@
 // actions only and never a temporary file. The page's own code (web/) may set the hooks listed
 // in docs/web.md on Module before this script loads.
 var LUMIVAR_SAVES = '/libsdl';
+var LUMIVAR_CACHE = '/cache';  // the host's cache folder (app/web/web_main.cpp)
 
 Module['preRun'] = Module['preRun'] || [];
 if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
+// A mounted folder's files, read from its IndexedDB database (IDBFS's layout) in two requests,
+// every key and every entry, where IDBFS's own loading asks for each file in turn: a start waits
+// for this, and on a slow phone each of those round trips costs it.
+function lumivarLoad(path, done) {
+  var idbfs = FS.filesystems.IDBFS;
+  idbfs.getDB(path, function (err, db) {
+    if (err) return done(err);
+    var tx, keys, entries;
+    try {
+      tx = db.transaction([idbfs.DB_STORE_NAME], 'readonly');
+      var store = tx.objectStore(idbfs.DB_STORE_NAME);
+      keys = store.getAllKeys();
+      entries = store.getAll();
+    } catch (e) {
+      return done(e);
+    }
+    tx.oncomplete = function () {
+      // In key order, so a folder comes before what it holds.
+      var failed = null;
+      keys.result.forEach(function (key, i) {
+        idbfs.storeLocalEntry(key, entries.result[i], function (e) { failed = failed || e; });
+      });
+      done(failed);
+    };
+    tx.onabort = tx.onerror = function (e) {
+      if (e && e.preventDefault) e.preventDefault();
+      done(tx.error || 'aborted');
+    };
+  });
+}
+
 Module['preRun'].push(function () {
   var idbfs = FS.filesystems.IDBFS;
   FS.mkdir(LUMIVAR_SAVES);
   FS.mount(idbfs, {}, LUMIVAR_SAVES);
   addRunDependency('lumivar-saves');
-  FS.syncfs(true, function (err) {
+  lumivarLoad(LUMIVAR_SAVES, function (err) {
     if (err) console.warn('lumivar: the saves could not be read from IndexedDB; playing without them', err);
     Module['lumivarSavesLoaded'] = !err;
     removeRunDependency('lumivar-saves');
+  });
+  // The kept pictures: a folder of their own (an IndexedDB database of its own), loaded apart
+  // from the saves, so a damaged copy only costs the pictures' rasterising again.
+  FS.mkdir(LUMIVAR_CACHE);
+  FS.mount(idbfs, {}, LUMIVAR_CACHE);
+  addRunDependency('lumivar-cache');
+  lumivarLoad(LUMIVAR_CACHE, function (err) {
+    if (err) console.warn('lumivar: the kept pictures could not be read; drawing them again', err);
+    removeRunDependency('lumivar-cache');
   });
   // Saves the player would lose are worth asking the browser to keep.
   if (navigator.storage && navigator.storage.persist) {
@@ -77,6 +118,27 @@ Module['lumivarPersist'] = function (paths) {
   });
 };
 
+// What changed in the kept pictures goes to IndexedDB; one write at a time, and a call during
+// one writes again after it. Losing a write costs only a picture's rasterising.
+(function () {
+  var busy = false, again = false;
+  Module['lumivarKeepPictures'] = function keep() {
+    if (busy) {
+      again = true;
+      return;
+    }
+    busy = true;
+    FS.filesystems.IDBFS.syncfs(FS.lookupPath(LUMIVAR_CACHE).node.mount, false, function (err) {
+      if (err) console.warn('lumivar: the kept pictures were not written', err);
+      busy = false;
+      if (again) {
+        again = false;
+        keep();
+      }
+    });
+  };
+})();
+
 // Input wakes the game from its idle pace before SDL's own handlers queue the event.
 (function () {
   if (typeof window === 'undefined') return;
@@ -90,9 +152,13 @@ Module['lumivarPersist'] = function (paths) {
 
 // The page hidden or left: the game keeps what it must, as a phone's app does going to the
 // background; shown again, it comes back to the foreground.
+// A page being left hears both pagehide and visibilitychange: the game is told once.
 (function () {
+  var told = false;
   var tell = function (hidden) {
-    if (Module['lumivarRunning'] && Module['_lumivar_hidden']) Module['_lumivar_hidden'](hidden ? 1 : 0);
+    if (hidden === told || !Module['lumivarRunning'] || !Module['_lumivar_hidden']) return;
+    told = hidden;
+    Module['_lumivar_hidden'](hidden ? 1 : 0);
   };
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function () { tell(document.visibilityState === 'hidden'); });

@@ -11,6 +11,8 @@ target_link_options(lumivar PRIVATE
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency
   -sENVIRONMENT=web
+  # SDL's renderer needs no WebGL extension; turning every one on costs a start some 0.1 s.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   --pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${LUMIVAR_WEB_FALLBACK_FONT}@/fonts/DejaVuSans.ttf"

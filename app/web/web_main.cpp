@@ -6,7 +6,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +20,7 @@
 #include "engine/files.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/render_picture_store.h"
 #include "engine/script_command.h"
 #include "engine/script_runner.h"
 #include "engine/scroll_view.h"
@@ -31,28 +38,68 @@ struct Page {
 };
 Page* page = nullptr;  // never freed: the page ends the program, main does not
 
-// While nothing moves the game is stepped ten times a second instead of at every frame the
+// While nothing moves the game is stepped a few times a second instead of at every frame the
 // browser shows: the clock and the idle game still run (their ticks are caught up), a change such
-// as the clock's still shows within a tenth of a second, and the page's main thread stays nearly
-// idle. Two changing steps in a row (something moving), or any touch, key or wheel on the page
+// as the clock's still shows within a fraction of a second, and the page's main thread stays
+// nearly idle. How often follows what a step costs on this device: its own work takes at most
+// kIdleShare of the time, ten steps a second where steps are cheap, fewer on a slow phone. Two
+// changing steps in a row (something moving), or any touch, key or wheel on the page
 // (app/web/pre.js calls lumivar_wake), bring back every frame at once.
 constexpr int kIdleAfterSteps = 30;  // half a second of frames that showed nothing
-constexpr int kIdleStepMs = 100;
+constexpr double kIdleShare = 0.02;
+constexpr double kIdleMinMs = 100, kIdleMaxMs = 500;
 int quiet_steps = 0;   // at every frame: steps in a row that showed nothing
 int moving_steps = 0;  // idle: steps in a row that showed a change
 bool idle = false;
+double idle_step_ms = 2;  // what an idle step's own work took, smoothed
 
 void set_idle(bool on) {
   if (on == idle) return;
   idle = on;
   quiet_steps = moving_steps = 0;
-  if (on) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kIdleStepMs);
+  if (on) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(kIdleMinMs));
   else emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
+// An idle step took `ms`: the next comes as late as keeps the steps within their share.
+void paced(double ms) {
+  idle_step_ms += (ms - idle_step_ms) / 4;
+  const double wait = std::clamp(idle_step_ms / kIdleShare, kIdleMinMs, kIdleMaxMs);
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(wait));
+}
+
+// The kept pictures (rasterised pictures, drawn texts and the first frame, in the cache folder)
+// go to the page's storage: what changed since the last time (app/web/pre.js).
+EM_JS(void, lumivar_keep_pictures, (), {
+  if (Module.lumivarKeepPictures) Module.lumivarKeepPictures();
+});
+
+// Of a step that showed nothing, the time that may go to writing pictures the drawing asked to
+// keep (one is written even when it takes longer); at most this long after one is written, the
+// page's storage takes what was written.
+constexpr double kKeepStepMs = 8;
+constexpr double kKeepSyncMs = 1000;
+bool kept_unsaved = false;  // pictures written since the page's storage last took them
+double kept_synced_at = 0;
+
+void write_kept() {
+  const double start = emscripten_get_now();
+  bool wrote = false;
+  while (emscripten_get_now() - start < kKeepStepMs && page->host->write_kept()) wrote = true;
+  kept_unsaved = kept_unsaved || wrote;
+  if (kept_unsaved && (!wrote || start - kept_synced_at > kKeepSyncMs)) {
+    kept_unsaved = false;
+    kept_synced_at = start;
+    lumivar_keep_pictures();
+  }
+}
+
 void frame(void*) {
+  const double start = emscripten_get_now();
   const bool shown = page->host->step();
   page->saves->persist();
+  const double took = emscripten_get_now() - start;
+  if (!shown) write_kept();
   if (page->host->quitting()) {
     // The game's own quit: everything is saved; the page says so and offers a new start.
     emscripten_cancel_main_loop();
@@ -65,7 +112,24 @@ void frame(void*) {
   } else {
     moving_steps = shown ? moving_steps + 1 : 0;
     if (moving_steps >= 2) set_idle(false);
+    else paced(took);
   }
+}
+
+// A browser places every file anew at each load, so a file's time says nothing about it. A font's
+// size and time are what tell the kept texts and the kept first frame which font drew them, so
+// each font gets a time made from its bytes, and what one start kept is found by the next.
+void time_from_bytes(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char block[1 << 16];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, n);
+    std::fclose(f);
+  }
+  if (bytes.empty()) return;
+  const auto when = static_cast<time_t>(lv::picture_key(bytes, 0, 0) % 1000000000u);
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 // The canvas element's size in the page's units (CSS pixels).
@@ -81,31 +145,42 @@ void canvas_size(int& w, int& h) {
 
 extern "C" {
 
-// A touch, a key or the wheel on the page: back to every frame before the event is handled.
+// A touch, a key or the wheel on the page, or any call of the page's below: back to every frame
+// before it is handled.
 EMSCRIPTEN_KEEPALIVE void lumivar_wake() {
   quiet_steps = 0;
+  if (!idle || !page || page->host->quitting()) return;
   set_idle(false);
+  // The idle step already waiting would come only at its time: the loop starts again now, at
+  // the browser's next frame, and that step is dropped.
+  emscripten_pause_main_loop();
+  emscripten_resume_main_loop();
 }
 
 // The player's Back (the browser's, through the page's history): as Esc, closes the topmost panel.
 EMSCRIPTEN_KEEPALIVE void lumivar_back() {
+  lumivar_wake();
   if (page) page->host->back();
 }
 
 // The page was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void lumivar_hidden(int hidden) {
   if (!page) return;
+  if (!hidden) lumivar_wake();
   page->host->lifecycle(hidden ? lv::Lifecycle::Background : lv::Lifecycle::Foreground);
   page->saves->persist();
+  if (hidden) lumivar_keep_pictures();
 }
 
 // Text from the page's keyboard field, for the focused text field.
 EMSCRIPTEN_KEEPALIVE void lumivar_type(const char* utf8) {
+  lumivar_wake();
   if (page && utf8) page->host->type_text(utf8);
 }
 // A key of the page's keyboard field: 8 takes back a character, 13 ends the typing.
 EMSCRIPTEN_KEEPALIVE void lumivar_key(int code) {
   if (!page) return;
+  lumivar_wake();
   if (code == 8) page->host->erase_char();
   if (code == 13) page->host->end_typing();
 }
@@ -113,19 +188,27 @@ EMSCRIPTEN_KEEPALIVE void lumivar_key(int code) {
 // The page placed a fuller main face at `path` (the whole CJK font after the first frame's
 // subset). 1 when the game now draws with it.
 EMSCRIPTEN_KEEPALIVE int lumivar_use_font(const char* path) {
-  return page && path && page->host->use_main_font(path) ? 1 : 0;
+  if (!page || !path) return 0;
+  lumivar_wake();
+  time_from_bytes(path);
+  return page->host->use_main_font(path) ? 1 : 0;
 }
 
 // The canvas's size in CSS pixels changed.
 EMSCRIPTEN_KEEPALIVE void lumivar_resize(int w, int h) {
+  lumivar_wake();
   if (page) page->host->resize_window(w, h);
 }
 
 // The file the page was asked for (lumivarChooseFile) is in place (1), or none was chosen (0).
-EMSCRIPTEN_KEEPALIVE void lumivar_file_chosen(int ok) { lv::page::file_chosen(ok != 0); }
+EMSCRIPTEN_KEEPALIVE void lumivar_file_chosen(int ok) {
+  lumivar_wake();
+  lv::page::file_chosen(ok != 0);
+}
 
 // Asks the player for a save to import, as the game's import button does.
 EMSCRIPTEN_KEEPALIVE void lumivar_import() {
+  lumivar_wake();
   if (page) page->game->daoru_cundang();
 }
 
@@ -159,9 +242,14 @@ EMSCRIPTEN_KEEPALIVE const char* lumivar_look(const char* target) {
 
 int main() {
   EM_ASM(Module['lumivarMainAt'] = performance.now(););  // what the start spent before the game's code
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator("/fonts", ec)) time_from_bytes(f.path().string());
   lv::HostOptions opt;
   opt.data_dir = lv::default_data_dir();
-  opt.cache_dir = "-";  // rasterised pictures are not kept: the page's memory is lost with it
+  // Rasterised pictures are kept as on the desktop, in a folder app/web/pre.js loads from the
+  // page's storage before main: a reload then starts from the kept first frame.
+  opt.cache_dir = "/cache";
+  opt.keep_later = true;
   canvas_size(opt.window_w, opt.window_h);
   if (std::string err; !lv::usable_data_dir(opt.data_dir, err)) lv::log::error(err);
   try {

@@ -29,9 +29,10 @@ struct Start {
   long repainted = 0;  // pixels
 };
 
-Start start(const lvtest::TempDir& dir, const Look& look, const std::string& cache = "cache") {
+Start start(const lvtest::TempDir& dir, const Look& look, const std::string& cache = "cache", bool later = false) {
   lv::HostOptions opt;
   opt.cache_dir = dir / cache;
+  opt.keep_later = later;
   Start s{lvtest::make_host(dir, opt), {}};
   lv::Control& root = s.host->scene().root();
   lvtest::put(root, lv::Kind::Image, "ground", 0, 0, 1080, 1920)->picture = "sign";
@@ -59,6 +60,30 @@ TEST(KeptFrame, ASecondStartBeginsFromTheFirstOnesFrame) {
   dir.file("assets/pictures/sign.svg", kSvg);
   const Start first = start(dir, {});
   ASSERT_FALSE(kept_frame(dir).empty());
+  const Start second = start(dir, {});
+  EXPECT_EQ(second.repainted, 0);
+  EXPECT_EQ(second.host->pictures_decoded() + second.host->pictures_rasterised(), 0) << "no picture is read";
+  EXPECT_EQ(second.px, first.px);
+}
+
+// A browser's host writes what is kept while nothing moves: drawing only takes copies, each
+// write_kept() writes one, and once all are written the next start begins from that frame.
+TEST(KeptFrame, KeptLaterIsWrittenWhenTheHostAsksAndFoundAsIfKeptAtOnce) {
+  lvtest::TempDir dir;
+  dir.file("assets/pictures/sign.svg", kSvg);
+  const Start first = start(dir, {}, "cache", true);
+  auto files = [&] {
+    size_t n = 0;
+    if (fs::exists(dir.path / "cache"))
+      for (auto& e : fs::recursive_directory_iterator(dir.path / "cache")) n += e.is_regular_file();
+    return n;
+  };
+  EXPECT_EQ(files(), 0u) << "nothing is written while drawing";
+  int written = 0;
+  while (first.host->write_kept()) ++written;
+  EXPECT_EQ(written, 4) << "two pictures, the text and the frame";
+  EXPECT_EQ(files(), 4u);
+  EXPECT_FALSE(first.host->write_kept());
   const Start second = start(dir, {});
   EXPECT_EQ(second.repainted, 0);
   EXPECT_EQ(second.host->pictures_decoded() + second.host->pictures_rasterised(), 0) << "no picture is read";
