@@ -9,11 +9,11 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tree/tree_file.h"
 
 namespace {
 
@@ -133,13 +133,6 @@ bool mentions(const std::string& text, const std::string& name) {
   return false;
 }
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(Glossary, KnowsPinyinFromEnglish) {
   struct Case {
     const char* name;
@@ -157,7 +150,7 @@ TEST(Glossary, KnowsPinyinFromEnglish) {
 
 TEST(Glossary, GivesEveryPinyinNameOfTheRooms) {
   const fs::path top = LUMIVAR_SOURCE_DIR;
-  const std::string glossary = read(top / "docs" / "glossary.md");
+  const std::string glossary = slurp(top / "docs" / "glossary.md");
   ASSERT_FALSE(glossary.empty()) << "no docs/glossary.md";
   std::set<std::string> names;
   for (const std::string& room : kGameRooms) {
@@ -166,7 +159,7 @@ TEST(Glossary, GivesEveryPinyinNameOfTheRooms) {
       const std::string ext = e.path().extension().string();
       if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
       names.insert(e.path().stem().string());
-      names.merge(identifiers(read(e.path())));
+      names.merge(identifiers(slurp(e.path())));
     }
   }
   ASSERT_GT(names.size(), 500u) << "the tree was found";

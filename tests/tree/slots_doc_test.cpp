@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -17,15 +15,11 @@
 #include "engine/recycling_list.h"
 #include "shell/game_rig.h"
 #include "shell/slot_names.h"
+#include "tree/tree_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 using Rows = std::set<std::string>;  // "kind number name"
 
