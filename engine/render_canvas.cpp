@@ -815,6 +815,10 @@ void Canvas::paint(const Item& it, bool solid) {
       SDL_SetTextureAlphaMod(t, it.color.a);
       const bool native = it.type == Item::Type::Text ? (it.rect.w == it.src.w && it.rect.h == it.src.h) : it.sized;
       const SDL_Rect dst = native ? SDL_Rect{it.rect.x, it.rect.y, it.src.w, it.src.h} : it.rect;
+      // A see-through one is blended into the frame's pixels by our own blend where it can be.
+      const bool tinted = it.type == Item::Type::Picture;
+      const Tint tint{tinted ? it.color.r : Uint8{255}, tinted ? it.color.g : Uint8{255}, tinted ? it.color.b : Uint8{255}, it.color.a};
+      if (!it.opaque && !solid && native && !it.flip && copy_in_surface(t, it.src, dst, tint)) break;
       if (it.flip)
         SDL_RenderCopyEx(r_, t, &it.src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(it.flip));
       else

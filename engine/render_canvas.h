@@ -20,6 +20,7 @@
 #include <SDL_rect.h>
 
 #include "engine/control.h"
+#include "engine/render_blend.h"
 #include "engine/render_pictures.h"
 #include "engine/render_rounded.h"
 #include "engine/text_cache.h"
@@ -109,6 +110,8 @@ class Canvas {
   void repaint(const SDL_Rect& region, int depth);
   void paint(const Item& item, bool solid = false);
   bool fill_in_surface(const Item& item);  // engine/render_fill.cpp
+  bool copy_in_surface(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, Tint tint);  // the same
+  bool in_clip(SDL_Rect& part) const;
   bool ensure_target();
   uint8_t* surface_pixels() const;  // the frame's pixels when drawn straight into a surface
   uint64_t frame_identity() const;

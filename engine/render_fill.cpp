@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/render_canvas.h"
 
 namespace lv {
@@ -28,21 +30,47 @@ void blend_fill(uint8_t* pixels, int pitch, const SDL_Rect& r, SDL_Color c) {
   }
 }
 
+// `part` cut to the screen and the renderer's clip; false when nothing is left.
+bool Canvas::in_clip(SDL_Rect& part) const {
+  const SDL_Rect screen{0, 0, out_w_, out_h_};
+  if (!SDL_IntersectRect(&part, &screen, &part)) return false;
+  if (!SDL_RenderIsClipEnabled(r_)) return true;
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(r_, &clip);
+  return SDL_IntersectRect(&part, &clip, &part);
+}
+
 // A translucent fill drawn straight into the frame's pixels, when the canvas draws into a surface
 // it can reach (queued drawing reaches them first); false: the renderer draws it.
 bool Canvas::fill_in_surface(const Item& it) {
   uint8_t* px = surface_pixels();
   if (!px) return false;
   SDL_Rect part = it.rect;
-  const SDL_Rect screen{0, 0, out_w_, out_h_};
-  if (!SDL_IntersectRect(&part, &screen, &part)) return true;
-  if (SDL_RenderIsClipEnabled(r_)) {
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(r_, &clip);
-    if (!SDL_IntersectRect(&part, &clip, &part)) return true;
-  }
+  if (!in_clip(part)) return true;
   SDL_RenderFlush(r_);
   blend_fill(px, frame_surface_->pitch, part, it.color);
+  return true;
+}
+
+// A see-through picture or text copied straight into the frame's pixels, where our blend gives
+// the renderer's pixels here and the texture's pixels can be read; false: the renderer draws it.
+bool Canvas::copy_in_surface(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, Tint tint) {
+  uint8_t* px = surface_pixels();
+  if (!px || !blend_matches(tint)) return false;
+  Uint32 format = 0;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
+  SDL_Rect part{dst.x, dst.y, std::min(src.w, tw - src.x), std::min(src.h, th - src.y)};
+  if (!in_clip(part)) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(r_);
+  const auto* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(src.y + part.y - dst.y) * pitch +
+                     static_cast<size_t>(src.x + part.x - dst.x) * 4;
+  const int fp = frame_surface_->pitch;
+  blend_copy(from, pitch, px + static_cast<size_t>(part.y) * fp + static_cast<size_t>(part.x) * 4, fp, part.w, part.h, tint);
+  SDL_UnlockTexture(t);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/image_codec.h"
+#include "engine/render_blend.h"
 #include "engine/log.h"
 #include "engine/render_svg.h"
 
@@ -141,7 +142,7 @@ SDL_Texture* PictureSource::load_texture(SDL_Renderer* r, const std::string& nam
   SDL_Surface* s = load(name, w, h, sized);
   if (!s) return nullptr;
   opacity = opacity_of(s);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_Texture* t = readable_texture(r, s);
   SDL_FreeSurface(s);
   return t;
 }

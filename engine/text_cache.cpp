@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render_blend.h"
+
 namespace lv {
 
 namespace {
@@ -70,7 +72,7 @@ bool TextCache::ready(Entry& e) {
 void TextCache::draw(Entry& e, const TextStyle& style) {
   if (SDL_Surface* s = rasterize_text(fonts_, style, &lines_)) {
     ++renders_;
-    e.tex = SDL_CreateTextureFromSurface(renderer_, s);
+    e.tex = readable_texture(renderer_, s);
     e.w = s->w;
     e.h = s->h;
     if (store_) fresh_.push_back({e.kept, s});

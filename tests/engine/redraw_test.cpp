@@ -10,12 +10,14 @@
 
 #include "engine/render_canvas.h"
 #include "engine/scroll_view.h"
+#include "drawn_canvas.h"
 #include "engine_fixture.h"
 
 namespace {
 
 using lv::Control;
 using lv::Kind;
+using lvtest::Drawn;
 using lvtest::put;
 
 const char* kOpaqueSvg =
@@ -126,36 +128,6 @@ TEST_F(Redraw, WhatAnOpaquePictureHidesIsNeitherDrawnNorRasterised) {
   shot();
   EXPECT_EQ(host->pictures_loaded(), 2) << "one more: five copies at one size share a rasterisation";
 }
-
-// One canvas on its own software renderer: its kept frame in a texture (as a window's) or in
-// the renderer's surface (as headless).
-struct Drawn {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, lv::kCanvasW, lv::kCanvasH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  std::unique_ptr<lv::Canvas> canvas;
-  Drawn(lv::FontSet& fonts, lv::PictureSource& pictures, bool in_texture) {
-    canvas = std::make_unique<lv::Canvas>(r, fonts, pictures);
-    if (in_texture) canvas->keep_frame_in_texture();
-    else canvas->frame_in_surface(s);
-  }
-  ~Drawn() {
-    canvas.reset();
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(s);
-  }
-  std::vector<uint32_t> draw(Control& root, bool whole = false) {
-    if (whole) canvas->redraw_all();
-    canvas->draw(root);
-    SDL_RenderFlush(r);
-    const auto* px = static_cast<const uint32_t*>(s->pixels);
-    return {px, px + lv::kCanvasW * lv::kCanvasH};
-  }
-  long painted() const {
-    long n = 0;
-    for (const SDL_Rect& q : canvas->redrawn()) n += static_cast<long>(q.w) * q.h;
-    return n;
-  }
-};
 
 // A list of cards (rounded opaque boxes with an opaque picture, a translucent band and a label)
 // scrolled over a translucent panel over a picture: the pixels the list has are moved, only what
