@@ -9,8 +9,9 @@
 # Contract with the page half (web/):
 #   web/assemble.sh BUILD_DIR SITE_DIR
 #     BUILD_DIR holds the game's Emscripten output: lumivar.js, lumivar.wasm, lumivar.data
-#     (the preloaded assets/ and fonts, mounted at /assets and /fonts), and lumivar-subset.data
-#     when the font subset is built by the page half. It writes the whole site into SITE_DIR
+#     (the preloaded assets/ and fonts, mounted at /assets and /fonts), and lumivar-prepare.js
+#     and .wasm, the same game for node, which the page half runs to rasterise the first
+#     screen's pictures at build time. It writes the whole site into SITE_DIR
 #     (emptied first by this script): the page, its glue, the manifest, the service worker,
 #     pre-compressed copies. The C++ hooks the page may call are listed in docs/web.md.
 #
@@ -200,7 +201,7 @@ PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B "$build" -DCMAKE_B
   -DCMAKE_FIND_ROOT_PATH="$prefix;$build/json-include" -DLUMIVAR_JSON_INCLUDE="$build/json-include" \
   -DLUMIVAR_WEB_FALLBACK_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf >"$build/configure.log" 2>&1 ||
   { tail -30 "$build/configure.log"; exit 1; }
-cmake --build "$build" --target lumivar -j"$jobs"
+cmake --build "$build" --target lumivar lumivar-prepare -j"$jobs"
 
 # The site.
 rm -rf "$site"

@@ -4,13 +4,16 @@
 #   web/assemble.sh BUILD_DIR SITE_DIR
 #
 # BUILD_DIR holds lumivar.js, lumivar.wasm and lumivar.data (scripts/web.sh builds them; the data
-# carries assets/ and DejaVu Sans, not the CJK face). SITE_DIR receives the whole site, which any
+# carries assets/ and DejaVu Sans, not the CJK face) and lumivar-prepare.js and .wasm (the same
+# game for node, which rasterises the first screen's pictures for the site). SITE_DIR receives the whole site, which any
 # static host can serve:
 #   index.html, page.css, page.js      the page around the canvas (web/)
 #   lumivar.js, .wasm, .data           the game
 #   fonts/wqy-subset.ttf               WenQuanYi Micro Hei cut to every character the game ships,
 #                                      the only CJK face the first screen waits for
 #   fonts/wqy-microhei.ttc             the whole face, fetched after the first frame
+#   prepared/1080x1920-HASH.lvk        the first screen's pictures and texts, rasterised at build
+#                                      time for that drawing buffer (a first visit's)
 #   manifest.webmanifest, icons/       for adding the game to a home screen (icons drawn from
 #                                      the game's own art)
 #   sw.js                              the offline copy: every file above, versioned by content
@@ -48,13 +51,13 @@ for f in /usr/share/fonts/truetype/wqy/wqy-microhei.ttc /usr/share/fonts/wqy-mic
   [ -f "$f" ] && { font=$f; break; }
 done
 [ -n "$font" ] || { echo "web: WenQuanYi Micro Hei is missing (Debian: fonts-wqy-microhei)" >&2; exit 1; }
-for f in lumivar.js lumivar.wasm lumivar.data; do
+for f in lumivar.js lumivar.wasm lumivar.data lumivar-prepare.js lumivar-prepare.wasm; do
   [ -f "$build/$f" ] || { echo "web: $build/$f is missing; build the game first (scripts/web.sh)" >&2; exit 1; }
 done
 
 # The game and the page.
 cp "$build"/lumivar.js "$build"/lumivar.wasm "$build"/lumivar.data "$site/"
-cp "$web"/index.html "$web"/page.css "$web"/page.js "$web"/manifest.webmanifest "$web"/LICENSES.md "$site/"
+cp "$web"/index.html "$web"/page.css "$web"/manifest.webmanifest "$web"/LICENSES.md "$site/"
 mkdir -p "$site/licenses"
 cp /usr/share/common-licenses/Apache-2.0 "$site/licenses/Apache-2.0.txt"
 
@@ -67,6 +70,20 @@ trap 'rm -f "$glyphs"' EXIT
 /usr/bin/python3 -m fontTools.subset "$font" --font-number=0 --text-file="$glyphs" \
   --output-file="$site/fonts/wqy-subset.ttf" --layout-features='*' --name-IDs='*' 2>/dev/null
 cp "$font" "$site/fonts/wqy-microhei.ttc"
+
+# The first screen's pictures and texts, rasterised now by the game's own code under node with
+# the subset as the page places it (app/web/prepare_main.cpp), for a drawing buffer of the
+# canvas's own 1080 x 1920 (a phone 360 CSS pixels wide at a pixel ratio of 3). A first visit
+# at that size decodes them instead of rasterising (web/page.js, app/web/pre.js). The file's
+# name carries its content, so a visit that took one takes a new build's again.
+mkdir -p "$site/prepared"
+NODE_OPTIONS=--no-experimental-fetch node "$build/lumivar-prepare.js" "$site/fonts/wqy-subset.ttf" \
+  "$site/prepared/first.lvk" >"$build/prepare.log" 2>&1 || { tail -20 "$build/prepare.log" >&2; exit 1; }
+grep '^prepare:' "$build/prepare.log" | sed 's/^prepare:/web: prepared/'
+prepared=prepared/1080x1920-$(sha256sum "$site/prepared/first.lvk" | cut -c1-16).lvk
+mv "$site/prepared/first.lvk" "$site/$prepared"
+sed "s|/\*@PREPARED@\*/{}|{ '1080x1920': '$prepared' }|" "$web/page.js" >"$site/page.js"
+grep -q "'1080x1920': '$prepared'" "$site/page.js" || { echo "web: page.js has no table of prepared files" >&2; exit 1; }
 
 # Icons, from the first heroine's portrait (the desktop build's icon too).
 mkdir -p "$site/icons"
@@ -90,7 +107,7 @@ sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$web/sw.js" >"$site/sw.js"
 
 # Sizes: the whole site, and what a first visit downloads before the first frame (the full font
 # and the service worker's fetches come after it).
-first="index.html page.css page.js lumivar.js lumivar.wasm lumivar.data fonts/wqy-subset.ttf manifest.webmanifest icons/icon-32.png icons/icon-192.png"
+first="index.html page.css page.js lumivar.js lumivar.wasm lumivar.data fonts/wqy-subset.ttf $prepared manifest.webmanifest icons/icon-32.png icons/icon-192.png"
 /usr/bin/python3 - "$site" $first <<'EOF'
 import os, sys
 site, first = sys.argv[1], sys.argv[2:]

@@ -123,6 +123,9 @@ var Module = (function () {
   function firstFrame() {
     window.lumivarFirstFrameAt = M.lumivarFirstFrameAt = performance.now();
     loading.classList.add('done');
+    if (M.lumivarPreparedUsed) {
+      try { localStorage.setItem(PREPARED_TAKEN, M.lumivarPreparedFile); } catch (e) {}
+    }
     fetchBytes('fonts/wqy-microhei.ttc').then(function (bytes) {
       writeFile(FULL_FONT_PATH, bytes);
       if (!M.ccall('lumivar_use_font', 'number', ['string'], [FULL_FONT_PATH]))
@@ -321,6 +324,27 @@ var Module = (function () {
     });
   }
 
+  // ---- What the build prepared ------------------------------------------------------------
+  // The pictures and texts of the first screen, rasterised at build time for the usual drawing
+  // buffers (web/assemble.sh fills the table in: buffer size to file). A first visit hands them
+  // to the game's cache folder before main (app/web/pre.js), so its first frame decodes them
+  // instead of rasterising; a visit that already did so once skips the download.
+  var PREPARED = /*@PREPARED@*/{};
+  var PREPARED_TAKEN = 'lumivar-prepared';
+  function fetchPrepared() {
+    var ratio = window.devicePixelRatio || 1;
+    var file = PREPARED[Math.floor(box.w * ratio) + 'x' + Math.floor(box.h * ratio)];
+    var taken = null;
+    try { taken = localStorage.getItem(PREPARED_TAKEN); } catch (e) {}
+    if (!file || taken === file) return;
+    M.lumivarPrepared = fetchBytes(file).catch(function (err) {
+      console.warn('lumivar: nothing prepared for the first screen; drawing it', err);
+      return null;
+    });
+    M.lumivarPreparedFile = file;
+  }
+
   fit();
+  fetchPrepared();
   return M;
 })();

@@ -40,6 +40,49 @@ function lumivarLoad(path, done) {
   });
 }
 
+// What the build prepared (app/web/prepare_main.cpp), which the page may hand over as
+// Module.lumivarPrepared, a promise of its bytes: pictures and texts of the first screen, each a
+// file of the cache folder as the game keeps it. A file the folder already holds is left as it
+// is. Where the prepared files start a drawing code's folder, what other drawing codes kept is
+// removed, as the game itself does when it starts one (engine/render_picture_store.h).
+function lumivarUnpackPrepared(buffer) {
+  var bytes = new Uint8Array(buffer), view = new DataView(buffer), at = 8;
+  if (bytes.length < 8 || new TextDecoder().decode(bytes.subarray(0, 8)) !== 'LVKEPT01')
+    throw new Error('not a file of prepared pictures');
+  var hex16 = /^[0-9a-f]{16}$/, started = {};
+  while (at + 4 <= bytes.length) {
+    var n = view.getUint32(at, true);
+    var name = new TextDecoder().decode(bytes.subarray(at + 4, at + 4 + n));
+    at += 4 + n;
+    if (at + 4 > bytes.length) break;
+    var size = view.getUint32(at, true);
+    at += 4;
+    if (at + size > bytes.length) break;
+    var parts = name.split('/');
+    // Only what the game's own store names: its folder, a drawing code's folder in it, a
+    // picture's file.
+    if (parts.length === 3 && /^[a-z]+$/.test(parts[0]) && hex16.test(parts[1]) &&
+        /^[0-9a-f]{16}\.px$/.test(parts[2])) {
+      var root = LUMIVAR_CACHE + '/' + parts[0], dir = root + '/' + parts[1];
+      if (!started[dir] && !FS.analyzePath(dir).exists) {
+        if (!FS.analyzePath(root).exists) FS.mkdir(root);
+        FS.readdir(root).forEach(function (other) {
+          if (!hex16.test(other)) return;
+          var old = root + '/' + other;
+          FS.readdir(old).forEach(function (f) { if (f !== '.' && f !== '..') FS.unlink(old + '/' + f); });
+          FS.rmdir(old);
+        });
+        FS.mkdir(dir);
+      }
+      started[dir] = true;
+      var path = dir + '/' + parts[2];
+      if (!FS.analyzePath(path).exists) FS.writeFile(path, bytes.subarray(at, at + size));
+    }
+    at += size;
+  }
+  Module['lumivarPreparedUsed'] = true;
+}
+
 Module['preRun'].push(function () {
   var idbfs = FS.filesystems.IDBFS;
   FS.mkdir(LUMIVAR_SAVES);
@@ -57,7 +100,14 @@ Module['preRun'].push(function () {
   addRunDependency('lumivar-cache');
   lumivarLoad(LUMIVAR_CACHE, function (err) {
     if (err) console.warn('lumivar: the kept pictures could not be read; drawing them again', err);
-    removeRunDependency('lumivar-cache');
+    if (!Module['lumivarPrepared']) return removeRunDependency('lumivar-cache');
+    Module['lumivarPrepared'].then(function (bytes) {
+      if (bytes) lumivarUnpackPrepared(bytes);
+    }).catch(function (e) {
+      console.warn('lumivar: what the build prepared was not taken; drawing it', e);
+    }).then(function () {
+      removeRunDependency('lumivar-cache');
+    });
   });
   // Saves the player would lose are worth asking the browser to keep.
   if (navigator.storage && navigator.storage.persist) {

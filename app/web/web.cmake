@@ -18,3 +18,15 @@ target_link_options(lumivar PRIVATE
   "SHELL:--preload-file ${LUMIVAR_WEB_FALLBACK_FONT}@/fonts/DejaVuSans.ttf"
   "SHELL:--exclude-file *.md")
 set_property(TARGET lumivar APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/pre.js)
+
+# What a first visit's first screen rasterises, prepared at build time by the same game code
+# under node (app/web/prepare_main.cpp); web/assemble.sh runs it and ships what it packs.
+add_executable(lumivar-prepare app/web/prepare_main.cpp)
+target_link_libraries(lumivar-prepare PRIVATE lumivar_game)
+set_target_properties(lumivar-prepare PROPERTIES SUFFIX ".js")
+target_link_options(lumivar-prepare PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1 -lnodefs.js -sENVIRONMENT=node
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--embed-file ${LUMIVAR_WEB_FALLBACK_FONT}@/fonts/DejaVuSans.ttf"
+  "SHELL:--exclude-file *.md")

@@ -6,16 +6,12 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/web/font_times.h"
 #include "core/beifen.h"
 #include "engine/files.h"
 #include "engine/host.h"
@@ -116,22 +112,6 @@ void frame(void*) {
   }
 }
 
-// A browser places every file anew at each load, so a file's time says nothing about it. A font's
-// size and time are what tell the kept texts and the kept first frame which font drew them, so
-// each font gets a time made from its bytes, and what one start kept is found by the next.
-void time_from_bytes(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char block[1 << 16];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, n);
-    std::fclose(f);
-  }
-  if (bytes.empty()) return;
-  const auto when = static_cast<time_t>(lv::picture_key(bytes, 0, 0) % 1000000000u);
-  const struct timespec times[2] = {{when, 0}, {when, 0}};
-  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
-
 // The canvas element's size in the page's units (CSS pixels).
 void canvas_size(int& w, int& h) {
   double cw = 0, ch = 0;
@@ -190,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE void lumivar_key(int code) {
 EMSCRIPTEN_KEEPALIVE int lumivar_use_font(const char* path) {
   if (!page || !path) return 0;
   lumivar_wake();
-  time_from_bytes(path);
+  lv::web::time_from_bytes(path);
   return page->host->use_main_font(path) ? 1 : 0;
 }
 
@@ -242,13 +222,12 @@ EMSCRIPTEN_KEEPALIVE const char* lumivar_look(const char* target) {
 
 int main() {
   EM_ASM(Module['lumivarMainAt'] = performance.now(););  // what the start spent before the game's code
-  std::error_code ec;
-  for (const auto& f : std::filesystem::directory_iterator("/fonts", ec)) time_from_bytes(f.path().string());
+  lv::web::time_fonts();
   lv::HostOptions opt;
   opt.data_dir = lv::default_data_dir();
   // Rasterised pictures are kept as on the desktop, in a folder app/web/pre.js loads from the
   // page's storage before main: a reload then starts from the kept first frame.
-  opt.cache_dir = "/cache";
+  opt.cache_dir = lv::web::kCacheDir;
   opt.keep_later = true;
   canvas_size(opt.window_w, opt.window_h);
   if (std::string err; !lv::usable_data_dir(opt.data_dir, err)) lv::log::error(err);
