@@ -54,6 +54,15 @@ SDL_Rect band_at(const Opacity::Band& b, const SDL_Rect& at, uint8_t flip) {
   return {at.x + part.x, at.y + part.y, part.w, part.h};
 }
 
+// a within b, as SDL_IntersectRect gives it (false when they do not meet), without its call.
+bool meet(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect u;
   SDL_UnionRect(&a, &b, &u);
@@ -176,6 +185,7 @@ bool Canvas::draw(Control& root, const Control* focused) {
   const bool targeted = kept && (shows || drawn_ == 0);
   if (targeted) SDL_SetRenderTarget(r_, target_);
   for (const Move& m : moves_) move_pixels(m);
+  if (!redrawn_.empty()) list_shown();
   for (const SDL_Rect& region : redrawn_) repaint(region, 0);
   if (shows || targeted) SDL_RenderSetClipRect(r_, nullptr);
   long painted = 0, widest = 0;
@@ -273,12 +283,6 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha, uint64_
   }
   clipping_ = was_clipping;
   clip_ = outer;
-}
-
-bool Canvas::covers(const Item& it, const SDL_Rect& r) const {
-  const SDL_Rect vis = seen(it);
-  if (!contains(vis, r)) return false;
-  return it.opaque || contains(it.core[0], r) || contains(it.core[1], r);
 }
 
 SDL_Rect Canvas::seen(const Item& it) const {
@@ -713,15 +717,45 @@ void Canvas::keep_first_frame() {
 
 // ---- Painting ------------------------------------------------------------------------------
 
+// What the repaints of a frame look at, once: where each item not culled shows and its opaque
+// parts there, in drawing order, so that a region scans only what meets it.
+void Canvas::list_shown() {
+  shown_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (it.culled) continue;
+    Shown s;
+    s.vis = seen(it);
+    if (s.vis.w <= 0 || s.vis.h <= 0) continue;
+    s.index = static_cast<uint32_t>(i);
+    if (it.opaque) s.solid[0] = s.vis;
+    meet(it.core[0], s.vis, s.solid[1]);
+    meet(it.core[1], s.vis, s.solid[2]);
+    shown_.push_back(s);
+  }
+  near_.resize(kMaxSplits + 1);
+}
+
 // A region is repainted in parts: where an opaque thing (or the opaque band of one) covers a
 // large part of it, that part starts there and only the rest is painted from further down.
 // Every part is painted whole, so any split gives the same pixels.
 void Canvas::repaint(const SDL_Rect& region, int depth) {
+  // What meets the region, from what met the region it was split from.
+  std::vector<uint32_t>& near = near_[static_cast<size_t>(depth)];
+  near.clear();
+  SDL_Rect part;
+  if (depth == 0) {
+    for (size_t k = 0; k < shown_.size(); ++k)
+      if (meet(shown_[k].vis, region, part)) near.push_back(static_cast<uint32_t>(k));
+  } else {
+    for (const uint32_t k : near_[static_cast<size_t>(depth) - 1])
+      if (meet(shown_[k].vis, region, part)) near.push_back(k);
+  }
   // The topmost opaque thing covering the whole region: nothing under it shows.
-  size_t start = items_.size();
-  for (size_t n = items_.size(); n-- > 0;) {
-    const Item& it = items_[n];
-    if (!it.culled && covers(it, region)) {
+  size_t start = near.size();
+  for (size_t n = near.size(); n-- > 0;) {
+    const Shown& sh = shown_[near[n]];
+    if (contains(sh.solid[0], region) || contains(sh.solid[1], region) || contains(sh.solid[2], region)) {
       start = n;
       break;
     }
@@ -729,17 +763,9 @@ void Canvas::repaint(const SDL_Rect& region, int depth) {
   if (depth < kMaxSplits && area(region) >= kMinCover) {
     // The largest cover above the start, if it takes enough of the region to be worth a split.
     SDL_Rect best{};
-    const size_t from = start == items_.size() ? 0 : start + 1;
-    for (size_t n = from; n < items_.size(); ++n) {
-      const Item& it = items_[n];
-      if (it.culled) continue;
-      const SDL_Rect vis = seen(it);
-      const SDL_Rect bands[3] = {it.opaque ? vis : SDL_Rect{}, it.core[0], it.core[1]};
-      for (const SDL_Rect& b : bands) {
-        SDL_Rect c, part;
-        if (SDL_IntersectRect(&b, &vis, &c) && SDL_IntersectRect(&c, &region, &part) && area(part) > area(best)) best = part;
-      }
-    }
+    for (size_t n = start == near.size() ? 0 : start + 1; n < near.size(); ++n)
+      for (const SDL_Rect& c : shown_[near[n]].solid)
+        if (meet(c, region, part) && area(part) > area(best)) best = part;
     if (area(best) >= std::max(kMinCover, area(region) / 8)) {
       repaint(best, depth + 1);
       // The rest of the region: the bands above and below the cover, and beside it.
@@ -754,27 +780,26 @@ void Canvas::repaint(const SDL_Rect& region, int depth) {
     }
   }
   SDL_RenderSetClipRect(r_, &region);
-  const bool solid = start < items_.size() && !items_[start].opaque;  // drawn within its opaque band
-  if (start == items_.size()) {
+  // Drawn within its opaque band.
+  const bool solid = start < near.size() && !items_[shown_[near[start]].index].opaque;
+  if (start == near.size()) {
     start = 0;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, kBars.r, kBars.g, kBars.b, 255);
     SDL_RenderFillRect(r_, &region);
     const SDL_Rect ground{static_cast<int>(std::lround(off_x_)), static_cast<int>(std::lround(off_y_)),
                           static_cast<int>(std::lround(kCanvasW * scale_)), static_cast<int>(std::lround(kCanvasH * scale_))};
-    SDL_Rect part;
     if (SDL_IntersectRect(&ground, &region, &part)) {
       SDL_SetRenderDrawColor(r_, kGround.r, kGround.g, kGround.b, 255);
       SDL_RenderFillRect(r_, &part);
     }
   }
-  for (size_t i = start; i < items_.size(); ++i) {
-    const Item& it = items_[i];
-    const SDL_Rect vis = seen(it);
-    SDL_Rect part;
-    if (it.culled || !SDL_IntersectRect(&vis, &region, &part)) continue;
+  for (size_t n = start; n < near.size(); ++n) {
+    const Shown& sh = shown_[near[n]];
+    const Item& it = items_[sh.index];
+    meet(sh.vis, region, part);
     if (it.clips) SDL_RenderSetClipRect(r_, &part);
-    paint(it, solid && i == start);
+    paint(it, solid && n == start);
     if (it.clips) SDL_RenderSetClipRect(r_, &region);
   }
 }

@@ -107,6 +107,7 @@ class Canvas {
   };
   bool plan_move(const std::vector<int32_t>& was_of, const std::vector<uint8_t>& in_order);
   void move_pixels(const Move& m);
+  void list_shown();
   void repaint(const SDL_Rect& region, int depth);
   void paint(const Item& item, bool solid = false);
   bool fill_in_surface(const Item& item);  // engine/render_fill.cpp
@@ -118,7 +119,6 @@ class Canvas {
   bool begin_from_kept_frame();
   void keep_first_frame();
   SDL_Rect seen(const Item& it) const;  // its rect within its clip
-  bool covers(const Item& it, const SDL_Rect& r) const;  // nothing under it shows within r
 
   bool clipping_ = false;  // while collecting: inside a scroll view
   SDL_Rect clip_{};
@@ -145,6 +145,14 @@ class Canvas {
   std::unordered_map<uint64_t, size_t> last_index_;
   std::vector<SDL_Rect> dirty_, redrawn_;
   std::vector<Move> moves_;  // this frame's, done before any repaint
+  // An item not culled as the repaints see it: where it shows, and its opaque parts there.
+  struct Shown {
+    SDL_Rect vis{};
+    SDL_Rect solid[3]{};  // the whole, if opaque, and its bands
+    uint32_t index = 0;   // in items_
+  };
+  std::vector<Shown> shown_;
+  std::vector<std::vector<uint32_t>> near_;  // by depth of split: the shown that meet the region
   std::vector<SDL_Rect> moved_strips_;  // what of the moved pixels is repainted
   SDL_Texture* scratch_ = nullptr;  // moving the pixels of a texture kept frame
   int scratch_w_ = 0, scratch_h_ = 0;
