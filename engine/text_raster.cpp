@@ -186,6 +186,7 @@ Laid lay(FontSet& fonts, const TextStyle& st, int px, TextLines::Impl* kept) {
   if (!main) return out;
   out.skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(main) * st.line_spacing)));
   out.ascent = TTF_FontAscent(main);
+  const int line_h = TTF_FontHeight(main);  // read now: the font may be set otherwise by the next ask
   const int wrap = st.wrap && st.box_w > 0 ? st.box_w : 0;
   const auto runs = parse_rich_text(st.text, st.color);
   if (!kept || st.text.size() > kMaxLaidBytes) {
@@ -224,7 +225,7 @@ Laid lay(FontSet& fonts, const TextStyle& st, int px, TextLines::Impl* kept) {
     }
     finish();
   }
-  out.h = (static_cast<int>(out.lines.size()) - 1) * out.skip + TTF_FontHeight(main);
+  out.h = (static_cast<int>(out.lines.size()) - 1) * out.skip + line_h;
   return out;
 }
 
