@@ -564,7 +564,10 @@ bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
 int Host::text_renders() const { return impl_->shot_canvas ? impl_->shot_canvas->text_renders() : 0; }
 
 int Host::pictures_loaded() const { return impl_->shot_canvas ? impl_->shot_canvas->pictures_loaded() : 0; }
-bool Host::write_kept() { return impl_->pictures->store().write_pending(); }
+bool Host::write_kept() {
+  if (impl_->canvas && impl_->canvas->keep_frame_now()) return true;
+  return impl_->pictures->store().write_pending();
+}
 int Host::pictures_rasterised() const { return impl_->pictures->rasterised(); }
 int Host::pictures_decoded() const { return impl_->pictures->decoded(); }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 
 #include "engine/host.h"
@@ -696,15 +698,24 @@ bool Canvas::begin_from_kept_frame() {
   return true;
 }
 
-void Canvas::keep_first_frame() {
-  if (store_.dir().empty()) return;
-  std::string list(items_.size() * sizeof(Kept), '\0');
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const SDL_Rect r = seen(items_[i]);
-    const Kept k{.id = items_[i].id, .look = items_[i].look, .x = r.x, .y = r.y, .w = r.w, .h = r.h,
-                 .culled = items_[i].culled ? 1u : 0u, .spare = 0};
+std::string Canvas::kept_list(const std::vector<Item>& items) const {
+  std::string list(items.size() * sizeof(Kept), '\0');
+  for (size_t i = 0; i < items.size(); ++i) {
+    const SDL_Rect r = seen(items[i]);
+    const Kept k{.id = items[i].id, .look = items[i].look, .x = r.x, .y = r.y, .w = r.w, .h = r.h,
+                 .culled = items[i].culled ? 1u : 0u, .spare = 0};
     std::memcpy(list.data() + i * sizeof(Kept), &k, sizeof k);
   }
+  return list;
+}
+
+void Canvas::keep_first_frame() {
+  if (store_.dir().empty()) return;
+  if (!surface_pixels() && store_.writes_later()) {
+    frame_to_keep_ = own_target_ && target_;
+    return;
+  }
+  const std::string list = kept_list(items_);
   SDL_RenderFlush(r_);  // queued drawing reaches the pixels first
   if (uint8_t* px = surface_pixels()) {
     store_.keep_frame(out_w_, out_h_, frame_identity(), px, frame_surface_->pitch, list);
@@ -713,6 +724,20 @@ void Canvas::keep_first_frame() {
     if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), out_w_ * 4) == 0)
       store_.keep_frame(out_w_, out_h_, frame_identity(), px.data(), out_w_ * 4, list);
   }
+}
+
+bool Canvas::keep_frame_now() {
+  if (!frame_to_keep_) return false;
+  frame_to_keep_ = false;
+  if (!target_ || target_w_ != out_w_ || target_h_ != out_h_) return false;  // none drawn at this size yet
+  const size_t n = static_cast<size_t>(out_w_) * out_h_ * 4;
+  const std::unique_ptr<uint8_t[]> px(new (std::nothrow) uint8_t[n]);  // every byte is read into
+  if (!px) return false;
+  SDL_SetRenderTarget(r_, target_);
+  const bool read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.get(), out_w_ * 4) == 0;
+  SDL_SetRenderTarget(r_, nullptr);
+  if (read) store_.keep_frame(out_w_, out_h_, frame_identity(), px.get(), out_w_ * 4, kept_list(last_));
+  return true;
 }
 
 // ---- Painting ------------------------------------------------------------------------------

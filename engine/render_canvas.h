@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,11 @@ class Canvas {
   const std::vector<SDL_Rect>& redrawn() const { return redrawn_; }
   // Whether the first frame began from the one the last start kept.
   bool began_from_kept_frame() const { return began_from_kept_; }
+  // Where the store writes later (a browser's host), the first frame to keep is read back from
+  // the canvas's texture here, in a step that showed nothing, not in the frame that drew it: a
+  // browser's read back waits for its GPU to finish drawing. The texture then holds the last
+  // frame drawn, which is kept. False when none waited.
+  bool keep_frame_now();
 
   int text_renders() const { return texts_.renders(); }
   int pictures_loaded() const { return pictures_.loaded(); }
@@ -118,6 +124,7 @@ class Canvas {
   uint64_t frame_identity() const;
   bool begin_from_kept_frame();
   void keep_first_frame();
+  std::string kept_list(const std::vector<Item>& items) const;  // what find_changes compares
   SDL_Rect seen(const Item& it) const;  // its rect within its clip
 
   bool clipping_ = false;  // while collecting: inside a scroll view
@@ -141,6 +148,7 @@ class Canvas {
   SDL_Surface* frame_surface_ = nullptr;
   uint64_t drawn_ = 0;  // frames drawn
   bool began_from_kept_ = false;
+  bool frame_to_keep_ = false;  // keep_frame_now() reads it back
   std::vector<Item> items_, last_;
   std::unordered_map<uint64_t, size_t> last_index_;
   std::vector<SDL_Rect> dirty_, redrawn_;

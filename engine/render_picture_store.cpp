@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #if LUMIVAR_HAVE_ZSTD
@@ -340,6 +341,29 @@ bool PictureStore::peek(uint64_t key, int& w, int& h, Opacity& opacity) const {
 
 SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, Opacity& opacity) const {
   SDL_Texture* t = nullptr;
+  // A software renderer's streaming texture is its pixels themselves: they are read straight
+  // into it. Any other renderer keeps a zeroed copy of a streaming texture's pixels for as long as
+  // the texture lives (zeroing a full-canvas picture's is no small part of a browser's start), so
+  // there the pixels are read into a block of their own, left unwritten, and uploaded once.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE)) {
+    std::unique_ptr<uint8_t[]> block;
+    int bw = 0, bh = 0;
+    auto into = [&](int w, int h, int& pitch) -> uint8_t* {
+      bw = w, bh = h, pitch = w * 4;
+      block.reset(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * h]);
+      return block.get();
+    };
+    auto done = [&](bool ok) {
+      if (!ok) return;
+      t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
+      if (t && SDL_UpdateTexture(t, nullptr, block.get(), bw * 4) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+      }
+    };
+    return find(key, into, done, opacity) ? t : nullptr;
+  }
   auto into = [&](int w, int h, int& pitch) -> uint8_t* {
     t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     void* px = nullptr;

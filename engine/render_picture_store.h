@@ -68,6 +68,7 @@ class PictureStore {
   // and writes the oldest one waiting, so the frames that draw them do not wait on keeping them.
   // False when none waited.
   void write_later(bool on) { later_ = on; }
+  bool writes_later() const { return later_; }
   bool write_pending() const;
   ~PictureStore();
   PictureStore(const PictureStore&) = delete;

@@ -11,34 +11,50 @@ Module['preRun'] = Module['preRun'] || [];
 if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
 // A mounted folder's files, read from its IndexedDB database (IDBFS's layout) in two requests,
 // every key and every entry, where IDBFS's own loading asks for each file in turn: a start waits
-// for this, and on a slow phone each of those round trips costs it.
-function lumivarLoad(path, done) {
-  var idbfs = FS.filesystems.IDBFS;
-  idbfs.getDB(path, function (err, db) {
-    if (err) return done(err);
-    var tx, keys, entries;
-    try {
-      tx = db.transaction([idbfs.DB_STORE_NAME], 'readonly');
-      var store = tx.objectStore(idbfs.DB_STORE_NAME);
-      keys = store.getAllKeys();
-      entries = store.getAll();
-    } catch (e) {
-      return done(e);
-    }
-    tx.oncomplete = function () {
-      // In key order, so a folder comes before what it holds.
-      var failed = null;
-      keys.result.forEach(function (key, i) {
-        idbfs.storeLocalEntry(key, entries.result[i], function (e) { failed = failed || e; });
-      });
-      done(failed);
-    };
-    tx.onabort = tx.onerror = function (e) {
-      if (e && e.preventDefault) e.preventDefault();
-      done(tx.error || 'aborted');
-    };
+// for this, and on a slow phone each of those round trips costs it. The reading starts as soon as
+// this script has run (Module.preInit), while the game's code is still being compiled; the files
+// are placed once the folder is mounted, before main.
+function lumivarRead(path) {
+  return new Promise(function (resolve, reject) {
+    var idbfs = FS.filesystems.IDBFS;
+    idbfs.getDB(path, function (err, db) {
+      if (err) return reject(err);
+      var tx, keys, entries;
+      try {
+        tx = db.transaction([idbfs.DB_STORE_NAME], 'readonly');
+        var store = tx.objectStore(idbfs.DB_STORE_NAME);
+        keys = store.getAllKeys();
+        entries = store.getAll();
+      } catch (e) {
+        return reject(e);
+      }
+      tx.oncomplete = function () { resolve({ keys: keys.result, entries: entries.result }); };
+      tx.onabort = tx.onerror = function (e) {
+        if (e && e.preventDefault) e.preventDefault();
+        reject(tx.error || 'aborted');
+      };
+    });
   });
 }
+
+function lumivarPlace(read, done) {
+  read.then(function (got) {
+    // In key order, so a folder comes before what it holds.
+    var failed = null;
+    got.keys.forEach(function (key, i) {
+      FS.filesystems.IDBFS.storeLocalEntry(key, got.entries[i], function (e) { failed = failed || e; });
+    });
+    done(failed);
+  }, done);
+}
+
+var lumivarReads = {};
+Module['preInit'] = Module['preInit'] || [];
+if (typeof Module['preInit'] === 'function') Module['preInit'] = [Module['preInit']];
+Module['preInit'].push(function () {
+  lumivarReads[LUMIVAR_SAVES] = lumivarRead(LUMIVAR_SAVES);
+  lumivarReads[LUMIVAR_CACHE] = lumivarRead(LUMIVAR_CACHE);
+});
 
 // What the build prepared (app/web/prepare_main.cpp), which the page may hand over as
 // Module.lumivarPrepared, a promise of its bytes: pictures and texts of the first screen, each a
@@ -88,7 +104,7 @@ Module['preRun'].push(function () {
   FS.mkdir(LUMIVAR_SAVES);
   FS.mount(idbfs, {}, LUMIVAR_SAVES);
   addRunDependency('lumivar-saves');
-  lumivarLoad(LUMIVAR_SAVES, function (err) {
+  lumivarPlace(lumivarReads[LUMIVAR_SAVES], function (err) {
     if (err) console.warn('lumivar: the saves could not be read from IndexedDB; playing without them', err);
     Module['lumivarSavesLoaded'] = !err;
     removeRunDependency('lumivar-saves');
@@ -98,7 +114,7 @@ Module['preRun'].push(function () {
   FS.mkdir(LUMIVAR_CACHE);
   FS.mount(idbfs, {}, LUMIVAR_CACHE);
   addRunDependency('lumivar-cache');
-  lumivarLoad(LUMIVAR_CACHE, function (err) {
+  lumivarPlace(lumivarReads[LUMIVAR_CACHE], function (err) {
     if (err) console.warn('lumivar: the kept pictures could not be read; drawing them again', err);
     if (!Module['lumivarPrepared']) return removeRunDependency('lumivar-cache');
     Module['lumivarPrepared'].then(function (bytes) {

@@ -222,6 +222,10 @@ EMSCRIPTEN_KEEPALIVE const char* lumivar_look(const char* target) {
 
 int main() {
   EM_ASM(Module['lumivarMainAt'] = performance.now(););  // what the start spent before the game's code
+  // Each line on the page's console is a call into the browser (and, with its tools open, a
+  // message to them): what the game tells as it goes stays in its log file; the console hears
+  // warnings and errors.
+  lv::log::set_quiet(true);
   lv::web::time_fonts();
   lv::HostOptions opt;
   opt.data_dir = lv::default_data_dir();
