@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "engine/assets.h"
+#include "engine/big_blocks.h"
 #include "engine/image_codec.h"
 #include "engine/log.h"
 #include "engine/pixel_block.h"
@@ -224,6 +225,7 @@ Host::Host(HostOptions opt) : impl_(std::make_unique<Impl>()), opt_(std::move(op
   // what they free goes back to the system instead of staying with the process.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  big_blocks_for_sdl();
   files_ = std::make_unique<FileStore>(opt_.data_dir.empty() ? default_data_dir() : opt_.data_dir);
   files_->start_writer();  // no frame waits on the disk (a browser's build writes inline)
   log::open_file(files_->path("lumivar.log"));

@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kHuge = 2u << 20;
 }
 
-PixelBlock::PixelBlock(size_t bytes) {
+PixelBlock::PixelBlock(size_t bytes, bool round_up) {
   if (bytes == 0) return;
   // One huge page more than asked, so the block can start on a huge page's edge.
   mapped_ = (bytes + kHuge - 1) / kHuge * kHuge + kHuge;
@@ -23,7 +23,8 @@ PixelBlock::PixelBlock(size_t bytes) {
   const auto at = (reinterpret_cast<uintptr_t>(map_) + kHuge - 1) / kHuge * kHuge;
   data_ = reinterpret_cast<uint8_t*>(at);
 #ifdef MADV_HUGEPAGE
-  ::madvise(data_, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);  // a hint: fine if refused
+  const size_t huge = round_up ? (bytes + kHuge - 1) / kHuge * kHuge : bytes / kHuge * kHuge;
+  if (huge) ::madvise(data_, huge, MADV_HUGEPAGE);  // a hint: fine if refused
 #endif
 }
 

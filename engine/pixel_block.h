@@ -10,7 +10,8 @@ namespace lv {
 class PixelBlock {
  public:
   PixelBlock() = default;
-  explicit PixelBlock(size_t bytes);
+  // `round_up`: the last, partly used huge page is asked for too (fewer faults, more memory).
+  explicit PixelBlock(size_t bytes, bool round_up = true);
   ~PixelBlock();
   PixelBlock(PixelBlock&& o) noexcept;
   PixelBlock& operator=(PixelBlock&& o) noexcept;
