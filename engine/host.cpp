@@ -52,6 +52,7 @@ struct Host::Impl {
   SDL_Renderer* renderer = nullptr;
   bool vsync = false;
   std::unique_ptr<Canvas> canvas;
+  std::vector<Control*> ahead;  // the screens each canvas prepares (Canvas::prepare)
 
   // The off-screen 1080 x 1920 canvas that pictures of the screen are taken from.
   PixelBlock shot_pixels;  // outlives the surface over it
@@ -186,6 +187,7 @@ struct Host::Impl {
     need_fonts();
     canvas = std::make_unique<Canvas>(renderer, fonts, *pictures);
     canvas->keep_frame_in_texture();
+    canvas->prepare(ahead);
     canvas->show_again();  // the new window shows nothing yet, not even the kept first frame
     return true;
   }
@@ -205,6 +207,7 @@ struct Host::Impl {
     shot_canvas = std::make_unique<Canvas>(shot_renderer, fonts, *pictures);
     shot_canvas->set_output(kCanvasW, kCanvasH);
     shot_canvas->frame_in_surface(shot_surface);
+    shot_canvas->prepare(ahead);
     return true;
   }
 
@@ -578,6 +581,12 @@ std::vector<Host::PixelRect> Host::redrawn() const {
   if (impl_->shot_canvas)
     for (const SDL_Rect& r : impl_->shot_canvas->redrawn()) out.push_back({r.x, r.y, r.w, r.h});
   return out;
+}
+
+void Host::prepare(std::vector<Control*> screens) {
+  impl_->ahead = std::move(screens);
+  for (Canvas* c : {impl_->canvas.get(), impl_->shot_canvas.get()})
+    if (c) c->prepare(impl_->ahead);
 }
 
 void Host::redraw_all() {

@@ -120,6 +120,9 @@ class Host {
   std::vector<PixelRect> redrawn() const;
   // The next drawing of the off-screen canvas repaints all of it (a whole frame, as the first is).
   void redraw_all();
+  // Screens the player may open next (their root controls): their pictures and texts are made
+  // ready in the frames after the first, a slice at a time, so opening one does not stall.
+  void prepare(std::vector<Control*> screens);
 
   // The input field that typed text goes to (set by tapping one), or null.
   Control* focused() const;

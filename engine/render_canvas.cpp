@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -25,6 +26,12 @@ constexpr int kMaxCovers = 24;             // opaque rectangles looked at when c
 constexpr long kMinCover = 64 * 64;        // smaller opaque things hide too little to be worth it
 constexpr size_t kMaxRegions = 16;
 constexpr int kMaxSplits = 4;               // a region is split at most this deep
+// Preparing ahead: a slice runs in a frame that repainted at most a sixteenth of the output,
+// takes about this long, and reads a large picture this much at a time; after a round of the
+// screens that found nothing to do, it rests (pictures let go meanwhile are made ready again).
+constexpr auto kSliceTime = std::chrono::microseconds(120);
+constexpr size_t kSliceBytes = 256u << 10;
+constexpr uint64_t kRestFrames = 250;
 
 struct Hash {
   uint64_t h = 1469598103934665603ull;
@@ -213,7 +220,79 @@ bool Canvas::draw(Control& root, const Control* focused) {
   texts_.end_frame(first || painted > quarter, first || widest > quarter);
   pictures_.end_frame();
   rounded_.end_frame();
+  if (!first && painted <= static_cast<long>(out_w_) * out_h_ / 16 && moves_.empty()) prepare_slice();
   return shows;
+}
+
+void Canvas::prepare(std::vector<Control*> screens) {
+  screens_ = std::move(screens);
+  next_screen_ = quiet_screens_ = ahead_at_ = 0;
+  ahead_pictures_.clear();
+  ahead_texts_.clear();
+  rest_until_ = 0;
+}
+
+// One slice of preparing: the next screen walked, or the next of what it draws made ready.
+void Canvas::prepare_slice() {
+  if (screens_.empty() || drawn_ < rest_until_) return;
+  if (ahead_at_ >= ahead_pictures_.size() + ahead_texts_.size()) {
+    quiet_screens_ = ahead_work_ ? 0 : quiet_screens_ + 1;
+    ahead_work_ = false;
+    if (quiet_screens_ > screens_.size()) {
+      quiet_screens_ = 0;
+      rest_until_ = drawn_ + kRestFrames;
+      return;
+    }
+    walk_ahead(*screens_[next_screen_]);
+    next_screen_ = (next_screen_ + 1) % screens_.size();
+    return;  // the walk is this frame's slice
+  }
+  const auto until = std::chrono::steady_clock::now() + kSliceTime;
+  while (ahead_at_ < ahead_pictures_.size() + ahead_texts_.size() && std::chrono::steady_clock::now() < until) {
+    if (ahead_at_ < ahead_pictures_.size()) {
+      const AheadPicture& a = ahead_pictures_[ahead_at_];
+      PictureCache::Picture& p = pictures_.at(a.name, a.w, a.h);
+      if (!p.loaded) {
+        ahead_work_ = true;
+        if (!pictures_.prepare(p, kSliceBytes)) return;  // more of it in the next slice
+      }
+    } else {
+      const AheadText& a = ahead_texts_[ahead_at_ - ahead_pictures_.size()];
+      if (texts_.prepare(a.style, a.key)) ahead_work_ = true;
+    }
+    ++ahead_at_;
+  }
+}
+
+// What `screen` draws, shown at its place (its own opacity taken as whole, whatever it is now):
+// the pictures at their sizes and the texts in their styles, listed for the slices to come.
+void Canvas::walk_ahead(Control& screen) {
+  ahead_pictures_.clear();
+  ahead_texts_.clear();
+  ahead_at_ = 0;
+  std::vector<Control*> chain;
+  for (Control* c = &screen; c; c = c->parent()) {
+    if (c->is_template) return;
+    chain.push_back(c);
+  }
+  const Control& root = *chain.back();
+  float x = root.pos.x, y = root.pos.y;
+  Vec3 ws = root.scale;
+  for (size_t i = chain.size() - 1; i-- > 0;) {
+    const Control& k = *chain[i];
+    x += k.pos.x * ws.x;
+    y += k.pos.y * ws.y;
+    ws = {ws.x * k.scale.x, ws.y * k.scale.y, ws.z * k.scale.z};
+  }
+  std::vector<Item> items;
+  items.swap(items_);
+  const float alpha = screen.group.alpha;
+  screen.group.alpha = 1;
+  ahead_ = true;
+  collect(screen, x, y, ws, 1, 0);
+  ahead_ = false;
+  screen.group.alpha = alpha;
+  items.swap(items_);
 }
 
 void Canvas::fonts_changed() {
@@ -297,6 +376,10 @@ void Canvas::add_picture(const Control& c, const std::string& name, const SDL_Re
                          uint8_t flip) {
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill <= 0 || tint.a == 0) return;
+  if (ahead_) {
+    ahead_pictures_.push_back({name, box.w, box.h});
+    return;
+  }
   Item it;
   it.control = &c;
   it.type = Item::Type::Picture;
@@ -345,7 +428,11 @@ void Canvas::add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha) {
   st.line_spacing = c.line_spacing;
   st.gradient = c.gradient;
   st.outline = c.outline;
-  const std::string key = st.key();
+  std::string key = st.key();
+  if (ahead_) {
+    ahead_texts_.push_back({std::move(st), std::move(key)});
+    return;
+  }
   TextCache::Entry& e = texts_.get(st, &key);
   if (!e.tex && !e.pending) return;
 

@@ -61,6 +61,10 @@ class Canvas {
   void fonts_changed();
   // The next draw repaints the whole output (its kept frame was lost).
   void redraw_all() { full_ = true; }
+  // Screens not shown yet (their root controls, hidden or not): after the first frame, each
+  // frame that repaints little makes a slice of what they draw ready (their kept pictures, a large
+  // one a part at a time, and their kept texts), so that opening one does not wait for it.
+  void prepare(std::vector<Control*> screens);
   // The regions the last draw repainted, in output pixels.
   const std::vector<SDL_Rect>& redrawn() const { return redrawn_; }
   // Whether the first frame began from the one the last start kept.
@@ -104,6 +108,8 @@ class Canvas {
                    uint8_t flip);
   void add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha);
   void cull();
+  void prepare_slice();
+  void walk_ahead(Control& screen);  // what `screen` would draw, for preparing
   void find_changes();
   // A scroll view's content moved by dy as one: its pixels are moved, and only what they cannot
   // give is repainted.
@@ -152,6 +158,23 @@ class Canvas {
   std::vector<Item> items_, last_;
   std::unordered_map<uint64_t, size_t> last_index_;
   std::vector<SDL_Rect> dirty_, redrawn_;
+  // Made ready ahead (prepare()): the screens in turn, each walked once a round.
+  std::vector<Control*> screens_;
+  size_t next_screen_ = 0, quiet_screens_ = 0;
+  uint64_t rest_until_ = 0;
+  bool ahead_ = false;  // collecting for preparing: pictures and texts are listed, not drawn
+  struct AheadPicture {
+    std::string name;
+    int w, h;
+  };
+  struct AheadText {
+    TextStyle style;
+    std::string key;
+  };
+  std::vector<AheadPicture> ahead_pictures_;
+  std::vector<AheadText> ahead_texts_;
+  size_t ahead_at_ = 0;
+  bool ahead_work_ = false;
   std::vector<Move> moves_;  // this frame's, done before any repaint
   // An item not culled as the repaints see it: where it shows, and its opaque parts there.
   struct Shown {

@@ -69,19 +69,44 @@ uint64_t mix(uint64_t h, uint64_t v) {
   return h ^ (h >> 29);
 }
 
+}  // namespace
+
 // Four independent lanes, so the sum of a full-canvas picture costs well under a millisecond.
-uint64_t checksum(const uint8_t* p, size_t n) {
-  uint64_t lane[4] = {1, 2, 3, 4};
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32)
+// Bytes may come in parts of any length (a picture read in steps); the sum is that of all of them.
+void PictureStore::Sum::add(const uint8_t* p, size_t len) {
+  auto block = [&](const uint8_t* b) {
     for (int k = 0; k < 4; ++k) {
       uint64_t v;
-      std::memcpy(&v, p + i + 8 * k, 8);
+      std::memcpy(&v, b + 8 * k, 8);
       lane[k] = mix(lane[k], v);
     }
+  };
+  n += len;
+  if (held) {
+    const size_t take = std::min(len, sizeof part - held);
+    std::memcpy(part + held, p, take);
+    held += take, p += take, len -= take;
+    if (held < sizeof part) return;
+    block(part);
+    held = 0;
+  }
+  for (; len >= 32; p += 32, len -= 32) block(p);
+  std::memcpy(part, p, len);
+  held = len;
+}
+
+uint64_t PictureStore::Sum::value() const {
   uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]);
-  for (; i < n; ++i) h = mix(h, p[i]);
+  for (size_t i = 0; i < held; ++i) h = mix(h, part[i]);
   return mix(h, n);
+}
+
+namespace {
+
+uint64_t checksum(const uint8_t* p, size_t n) {
+  PictureStore::Sum sum;
+  sum.add(p, n);
+  return sum.value();
 }
 
 // Pictures are kept compressed (zstd at its fastest level: a full-canvas picture of the game's
@@ -380,6 +405,95 @@ SDL_Texture* PictureStore::find_texture(SDL_Renderer* r, uint64_t key, Opacity& 
     }
   };
   return find(key, into, done, opacity) ? t : nullptr;
+}
+
+std::unique_ptr<PictureStore::Reading> PictureStore::read_in_steps(SDL_Renderer* r, uint64_t key) const {
+  if (dir_.empty()) return nullptr;
+  auto rd = std::make_unique<Reading>();
+  rd->path_ = file(key);
+  rd->fd_ = ::open(rd->path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (rd->fd_ < 0) return nullptr;
+  Header hd{};
+  if (!read_header(rd->fd_, key, hd)) return nullptr;
+  rd->w_ = static_cast<int>(hd.w);
+  rd->h_ = static_cast<int>(hd.h);
+  rd->row_ = rd->w_ * 4;
+  rd->want_ = hd.sum;
+  rd->opacity_ = opacity_in(hd);
+  if (hd.packed) {
+#if LUMIVAR_HAVE_ZSTD
+    rd->packed_.resize(hd.packed);
+    if (!read_all(rd->fd_, rd->packed_.data(), rd->packed_.size())) return nullptr;
+    ::close(rd->fd_);
+    rd->fd_ = -1;
+    ZSTD_DStream* z = ZSTD_createDStream();
+    rd->unpacker_ = z;
+    if (!z || ZSTD_isError(ZSTD_initDStream(z))) return nullptr;
+#else
+    return nullptr;
+#endif
+  }
+  rd->tex_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, rd->w_, rd->h_);
+  return rd->tex_ ? std::move(rd) : nullptr;
+}
+
+PictureStore::Reading::~Reading() {
+  if (tex_) SDL_DestroyTexture(tex_);
+  if (fd_ >= 0) ::close(fd_);
+#if LUMIVAR_HAVE_ZSTD
+  if (unpacker_) ZSTD_freeDStream(static_cast<ZSTD_DStream*>(unpacker_));
+#endif
+}
+
+bool PictureStore::Reading::fail() {
+  failed_ = true;
+  ::unlink(path_.c_str());  // rasterised again and kept afresh
+  return false;
+}
+
+SDL_Texture* PictureStore::Reading::take() {
+  SDL_Texture* t = done_ ? tex_ : nullptr;
+  if (t) tex_ = nullptr;
+  return t;
+}
+
+bool PictureStore::Reading::step(size_t bytes) {
+  if (failed_ || done_) return done_;
+  const int y0 = static_cast<int>(sum_.n / static_cast<uint64_t>(row_));
+  const int rows = std::clamp(static_cast<int>(bytes / static_cast<size_t>(row_)), 1, h_ - y0);
+  const SDL_Rect part{0, y0, w_, rows};
+  void* px = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex_, &part, &px, &pitch) != 0) return fail();
+  const size_t n = static_cast<size_t>(row_) * rows;
+  const bool straight = pitch == row_;
+  if (!straight) rows_.resize(n);
+  uint8_t* to = straight ? static_cast<uint8_t*>(px) : rows_.data();
+  bool ok = true;
+  if (fd_ >= 0) {
+    ok = read_all(fd_, to, n);
+  } else {
+#if LUMIVAR_HAVE_ZSTD
+    ZSTD_outBuffer out{to, n, 0};
+    ZSTD_inBuffer in{packed_.data(), packed_.size(), in_at_};
+    while (ok && out.pos < out.size) {  // until the rows are full, or nothing more comes
+      const size_t was_out = out.pos, was_in = in.pos;
+      const size_t left = ZSTD_decompressStream(static_cast<ZSTD_DStream*>(unpacker_), &out, &in);
+      ok = !ZSTD_isError(left) && (out.pos != was_out || in.pos != was_in);
+    }
+    in_at_ = in.pos;
+#endif
+  }
+  if (ok) sum_.add(to, n);
+  for (int y = 0; ok && !straight && y < rows; ++y)
+    std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(pitch) * y, to + static_cast<size_t>(row_) * y, static_cast<size_t>(row_));
+  SDL_UnlockTexture(tex_);
+  if (!ok) return fail();
+  if (y0 + rows < h_) return false;
+  if (sum_.value() != want_) return fail();
+  done_ = true;
+  ::utimensat(AT_FDCWD, path_.c_str(), nullptr, 0);  // read now: the last to make way
+  return true;
 }
 
 void PictureStore::keep(uint64_t key, SDL_Surface* s, const Opacity& opacity) const {

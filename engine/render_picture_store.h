@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -56,6 +58,53 @@ class PictureStore {
   // The size and opacity of what is kept for `key`, from its header alone (the pixels are
   // checked when they are read); false when nothing usable is kept.
   bool peek(uint64_t key, int& w, int& h, Opacity& opacity) const;
+
+  // The sum kept with each picture's pixels, of bytes given in parts of any length.
+  struct Sum {
+    uint64_t lane[4] = {1, 2, 3, 4};
+    uint64_t n = 0;
+    uint8_t part[32]{};
+    size_t held = 0;
+    void add(const uint8_t* p, size_t len);
+    uint64_t value() const;
+  };
+
+  // The kept pixels of a picture read in steps into a streaming texture, so a large picture is
+  // made ready over several frames and none of them waits for all of it.
+  class Reading {
+   public:
+    Reading() = default;
+    ~Reading();
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    // Reads about `bytes` more of the pixels; true once all are read and checked, false while
+    // more are to come or, for good, once failed() (the file is then removed).
+    bool step(size_t bytes);
+    bool failed() const { return failed_; }
+    int w() const { return w_; }
+    int h() const { return h_; }
+    const Opacity& opacity() const { return opacity_; }
+    // The filled texture, once step() gave true; from then on the caller owns it.
+    SDL_Texture* take();
+
+   private:
+    friend class PictureStore;
+    bool fail();
+    SDL_Texture* tex_ = nullptr;
+    std::string path_, packed_;
+    int fd_ = -1;          // raw pixels are read from the file as they are wanted
+    void* unpacker_ = nullptr;
+    size_t in_at_ = 0;     // of packed_
+    int w_ = 0, h_ = 0, row_ = 0;
+    uint64_t want_ = 0;    // the pixels' sum
+    Sum sum_;
+    Opacity opacity_;
+    bool failed_ = false, done_ = false;
+    std::vector<uint8_t> rows_;  // when the texture's rows are not back to back
+  };
+  // A reading of the kept pixels for `key` into a new streaming texture of `r`, or null when
+  // none are kept (or cannot be read so).
+  std::unique_ptr<Reading> read_in_steps(SDL_Renderer* r, uint64_t key) const;
 
   // A frame of w x h ARGB8888 pixels kept under `identity` (what drew it), read into `pixels`
   // (rows `pitch` bytes apart) with the canvas's `list` of what it showed. False when none is

@@ -165,6 +165,15 @@ bool PictureSource::peek(const std::string& name, int w, int h, int& tw, int& th
   return !file.empty() && ends_with(file, ".svg") && store_.peek(picture_key(svg_text(file), w, h), tw, th, opacity);
 }
 
+std::unique_ptr<PictureStore::Reading> PictureSource::read_in_steps(SDL_Renderer* r, const std::string& name, int w, int h) {
+  std::string why;
+  const std::string file = resolve(name, why);
+  if (file.empty() || !ends_with(file, ".svg")) return nullptr;
+  auto rd = store_.read_in_steps(r, picture_key(svg_text(file), w, h));
+  if (rd) ++decoded_;
+  return rd;
+}
+
 Opacity opacity_of(SDL_Surface* s) {
   if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return {};
   return opacity_of(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
@@ -208,7 +217,60 @@ bool PictureCache::known(Picture& p) {
   return ready(p);
 }
 
+bool PictureCache::prepare(Picture& p, size_t bytes) {
+  if (p.loaded) return true;
+  if (!p.reading) {
+    int w = 0, h = 0;
+    Opacity opacity;
+    if (p.want_w <= 0 || !source_.peek(p.name, p.want_w, p.want_h, w, h, opacity)) return true;
+    const size_t size = static_cast<size_t>(w) * h * 4;
+    if (bytes_ + size > kBudgetBytes) return true;
+    p.reading = source_.read_in_steps(renderer_, p.name, p.want_w, p.want_h);
+    if (!p.reading) return true;
+    p.held = true;
+    p.w = p.reading->w();
+    p.h = p.reading->h();
+    bytes_ += size;
+    if (size > bytes) return false;  // a large one's new texture is a slice's work of its own
+  }
+  if (!p.reading->step(bytes) && !p.reading->failed()) return false;
+  // Read, or damaged (then made as usual when it is drawn: a slice rasterises nothing).
+  if (p.reading->failed()) {
+    bytes_ -= static_cast<size_t>(p.w) * p.h * 4;
+    p.reading.reset();
+    return true;
+  }
+  finish_reading(p);
+  return true;
+}
+
+// A reading done (or failed: the picture is then loaded as it would have been).
+void PictureCache::finish_reading(Picture& p) {
+  bytes_ -= static_cast<size_t>(p.w) * p.h * 4;
+  if (SDL_Texture* t = p.reading->take()) {
+    p.tex = t;
+    p.opacity = p.reading->opacity();
+    p.loaded = p.known = true;
+    p.content = source_.content(p.name, p.want_w, p.want_h);
+    bytes_ += static_cast<size_t>(p.w) * p.h * 4;
+    ++loaded_;
+  }
+  p.reading.reset();
+}
+
+void PictureCache::let_go(Picture& p) {
+  if (p.tex) SDL_DestroyTexture(p.tex);
+  if (p.tex || p.reading) bytes_ -= static_cast<size_t>(p.w) * p.h * 4;
+  p.tex = nullptr;
+  p.reading.reset();
+}
+
 bool PictureCache::ready(Picture& p) {
+  if (p.reading) {  // the rest of what was being read ahead, now
+    while (!p.reading->step(SIZE_MAX) && !p.reading->failed()) {
+    }
+    finish_reading(p);
+  }
   if (p.loaded) return p.tex != nullptr;
   p.loaded = p.known = true;
   p.content = source_.content(p.name, p.want_w, p.want_h);
@@ -231,12 +293,11 @@ void PictureCache::end_frame() {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
       Picture& p = it->second;
       const bool large = p.tex && static_cast<long>(p.w) * p.h >= kLargePixels;
-      if (!large || p.used + kLargeIdleFrames >= frame_) {
+      if (!large || p.held || p.used + kLargeIdleFrames >= frame_) {
         ++it;
         continue;
       }
-      SDL_DestroyTexture(p.tex);
-      bytes_ -= static_cast<size_t>(p.w) * p.h * 4;
+      let_go(p);
       it = pictures_.erase(it);
     }
   if (bytes_ <= kBudgetBytes && pictures_.size() <= 4096) return;
@@ -247,10 +308,7 @@ void PictureCache::end_frame() {
   for (auto& [used, key] : order) {
     if (pictures_.size() <= kKeepAtLeast || (bytes_ <= kBudgetBytes && pictures_.size() <= 4096)) break;
     auto it = pictures_.find(*key);
-    if (it->second.tex) {
-      SDL_DestroyTexture(it->second.tex);
-      bytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-    }
+    let_go(it->second);
     pictures_.erase(it);
   }
 }

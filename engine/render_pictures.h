@@ -5,6 +5,7 @@
 // or unreadable yields no picture and one warning, and the canvas draws a placeholder instead.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,8 @@ class PictureSource {
   // header, and no pixel is read yet.
   uint64_t content(const std::string& name, int w, int h);
   bool peek(const std::string& name, int w, int h, int& tw, int& th, Opacity& opacity);
+  // The kept rasterisation of `name` at w x h read in steps, or null when none is kept.
+  std::unique_ptr<PictureStore::Reading> read_in_steps(SDL_Renderer* r, const std::string& name, int w, int h);
   int warnings() const { return static_cast<int>(warned_.size()); }
   const PictureStore& store() const { return store_; }
   PictureStore& store() { return store_; }
@@ -78,6 +81,8 @@ class PictureCache {
     uint64_t used = 0;
     std::string name;  // what it was asked for as
     int want_w = 0, want_h = 0;
+    std::unique_ptr<PictureStore::Reading> reading;  // being made ready ahead of its drawing
+    bool held = false;  // made ready ahead: kept while idle, within the budget
   };
 
   PictureCache(SDL_Renderer* renderer, PictureSource& source) : renderer_(renderer), source_(source) {}
@@ -93,6 +98,10 @@ class PictureCache {
   // Makes the entry's size, opacity and content known, reading only a kept header where one
   // is kept (the pixels wait for ready()); false when there is no such picture.
   bool known(Picture& p);
+  // Makes the entry ready ahead of its drawing, about `bytes` of its pixels at a time (a small
+  // one at once), while the budget has room for it; true once there is nothing more to do for it
+  // (ready, not kept rasterised, or no room), false while more of it is to be read.
+  bool prepare(Picture& p, size_t bytes);
   // Lets go of the least recently drawn pictures beyond the budget.
   void end_frame();
   int loaded() const { return loaded_; }
@@ -108,6 +117,8 @@ class PictureCache {
   };
   SDL_Renderer* renderer_;
   PictureSource& source_;
+  void finish_reading(Picture& p);
+  void let_go(Picture& p);
   std::unordered_map<Key, Picture, KeyHash> pictures_;
   std::set<std::string> fixed_size_;  // names whose picture does not depend on size (PNGs)
   size_t bytes_ = 0;

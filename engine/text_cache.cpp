@@ -38,9 +38,7 @@ TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    e.kept = picture_key("text\n" + fonts_.identity() + "\n" + key, 0, 0);
-    Opacity opacity;
-    if (store_ && store_->peek(e.kept, e.w, e.h, opacity)) {
+    if (kept(e, key)) {
       e.pending = std::make_unique<TextStyle>(style);
     } else {
       draw(e, style);
@@ -51,22 +49,52 @@ TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made
   return it->second;
 }
 
+bool TextCache::kept(Entry& e, const std::string& key) {
+  e.kept = picture_key("text\n" + fonts_.identity() + "\n" + key, 0, 0);
+  Opacity opacity;
+  return store_ && store_->peek(e.kept, e.w, e.h, opacity);
+}
+
+bool TextCache::prepare(const TextStyle& style, const std::string& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    Entry e;
+    if (!kept(e, key) || static_cast<long>(e.w) * e.h > kLargeText) return false;
+    e.pending = std::make_unique<TextStyle>(style);
+    e.used = frame_;
+    it = entries_.emplace(key, std::move(e)).first;
+  }
+  Entry& e = it->second;
+  if (!e.pending) return false;
+  // Read from the store only: a text that cannot be is drawn when it is shown, not in a slice.
+  Opacity opacity;
+  SDL_Texture* t = store_->find_texture(renderer_, e.kept, opacity);
+  if (t) adopt(e, t);
+  return t != nullptr;
+}
+
 bool TextCache::ready(Entry& e) {
   if (e.pending) {
     Opacity opacity;
     if (SDL_Texture* t = store_ ? store_->find_texture(renderer_, e.kept, opacity) : nullptr) {
-      ++decoded_;
-      e.tex = t;
-      SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
-      SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-      bytes_ += static_cast<size_t>(e.w) * e.h * 4;
-      if (static_cast<long>(e.w) * e.h > kLargeText) large_.push_back(e.pending->key());
+      adopt(e, t);
     } else {
       draw(e, *e.pending);  // the kept pixels were damaged: drawn again
     }
     e.pending.reset();
   }
   return e.tex != nullptr;
+}
+
+// A texture read from the store for a pending entry.
+void TextCache::adopt(Entry& e, SDL_Texture* t) {
+  ++decoded_;
+  e.tex = t;
+  SDL_QueryTexture(t, nullptr, nullptr, &e.w, &e.h);
+  SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+  bytes_ += static_cast<size_t>(e.w) * e.h * 4;
+  if (static_cast<long>(e.w) * e.h > kLargeText) large_.push_back(e.pending->key());
+  e.pending.reset();
 }
 
 void TextCache::draw(Entry& e, const TextStyle& style) {

@@ -40,6 +40,9 @@ class TextCache {
   Entry& get(const TextStyle& style, const std::string* key = nullptr);
   // The entry's texture, read (or, failing that, drawn) now if it was not yet; false: nothing to draw.
   bool ready(Entry& e);
+  // Reads the text ahead of its drawing when it is kept in the store and not large; true when
+  // that took any work.
+  bool prepare(const TextStyle& style, const std::string& key);
   // The texts drawn in the frame just ended are kept in the store when `keep` (the first frame,
   // or a frame that opened a screen); a text that changes as the game runs (a clock, a battle
   // log) is drawn in small frames and would fill the store for nothing. Large ones only when
@@ -53,6 +56,8 @@ class TextCache {
 
  private:
   void draw(Entry& e, const TextStyle& style);
+  void adopt(Entry& e, SDL_Texture* t);
+  bool kept(Entry& e, const std::string& key);  // found in the store: its size known, its pixels pending
   void let_go_large();
 
   SDL_Renderer* renderer_;

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "engine/render_picture_store.h"
 #include "engine_fixture.h"
@@ -251,6 +253,94 @@ TEST(PictureStore, KeptPixelsComeBackAsTheyWereWhateverTheRowsPitch) {
       for (int x = 0; x < kW; ++x)
         ASSERT_EQ(back[static_cast<size_t>(y) * kW + x], big[static_cast<size_t>(y) * c.pitch_px + x]) << c.name << " " << x << "," << y;
   }
+}
+
+// A large picture is read in steps over several frames: the steps give its pixels whole, packed
+// or raw, and a damaged file fails its reading and is removed, so it is rasterised afresh.
+TEST(PictureStore, APictureReadInStepsComesBackWholeAndADamagedOneIsRemoved) {
+  constexpr int kW = 300, kH = 200;
+  struct Case {
+    const char* name;
+    std::function<uint32_t(int x, int y)> px;
+  };
+  const Case cases[] = {
+      {"flat art, kept packed", [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(y / 10) << 16 | static_cast<uint32_t>(x / 30) << 8; }},
+      {"noise, kept raw", [](int x, int y) { return static_cast<uint32_t>(y * kW + x) * 2654435761u; }},
+  };
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
+  for (const Case& c : cases)
+    for (const bool damaged : {false, true}) {
+      lvtest::TempDir dir;
+      const lv::PictureStore store((dir.path / "cache").string());
+      std::vector<uint32_t> px(static_cast<size_t>(kW) * kH);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px[static_cast<size_t>(y) * kW + x] = c.px(x, y);
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kW, kH, 32, kW * 4, SDL_PIXELFORMAT_ARGB8888);
+      store.keep(7, s, lv::Opacity{});
+      SDL_FreeSurface(s);
+      fs::path f;
+      for (auto& e : fs::recursive_directory_iterator(dir.path / "cache"))
+        if (e.path().extension() == ".px") f = e.path();
+      ASSERT_FALSE(f.empty()) << c.name;
+      if (damaged) lvtest::overwrite(static_cast<long>(fs::file_size(f) / 2), "\x5a\xa5")(f);
+      auto reading = store.read_in_steps(r, 7);
+      ASSERT_NE(reading, nullptr) << c.name;
+      int steps = 1;
+      bool done = false;
+      while (!(done = reading->step(10000)) && !reading->failed()) ++steps;
+      if (damaged) {
+        EXPECT_TRUE(reading->failed()) << c.name;
+        EXPECT_FALSE(fs::exists(f)) << c.name << ": removed, to be made again";
+        continue;
+      }
+      ASSERT_TRUE(done) << c.name;
+      EXPECT_GE(steps, kH * kW * 4 / 10000) << c.name << ": a step reads about what it is given";
+      SDL_Texture* t = reading->take();
+      ASSERT_NE(t, nullptr);
+      void* back = nullptr;
+      int pitch = 0;
+      ASSERT_EQ(SDL_LockTexture(t, nullptr, &back, &pitch), 0);
+      for (int y = 0; y < kH; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(back) + static_cast<size_t>(y) * pitch, px.data() + static_cast<size_t>(y) * kW, kW * 4), 0)
+            << c.name << ", row " << y;
+      SDL_UnlockTexture(t);
+      SDL_DestroyTexture(t);
+    }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(frame);
+}
+
+// A hidden screen made ready ahead: the frames after the first read its kept picture a slice at a
+// time, and opening it then reads nothing, with the pixels of a start that read it on opening.
+TEST(PictureStore, AScreenPreparedAheadOpensWithItsPictureReady) {
+  lvtest::TempDir dir;
+  dir.file("assets/pictures/sign.svg", kSvg);
+  auto open_panel = [&](bool ahead, int frames_before) {
+    auto host = lvtest::make_host(dir);
+    auto* panel = lvtest::put(host->scene().root(), lv::Kind::Image, "panel", 0, 0, 1000, 1500);
+    panel->picture = "sign";
+    panel->group.alpha = 0;
+    if (ahead) host->prepare({panel});
+    std::vector<uint32_t> px;
+    std::string err;
+    for (int i = 0; i < frames_before; ++i) EXPECT_TRUE(host->snapshot(px, err)) << err;
+    const int loaded = host->pictures_loaded();
+    panel->group.alpha = 1;
+    EXPECT_TRUE(host->snapshot(px, err)) << err;
+    return std::make_tuple(std::move(px), loaded, host->pictures_loaded());
+  };
+  open_panel(false, 1);  // rasterised and kept
+  const auto [plain, plain_before, plain_after] = open_panel(false, 40);
+  EXPECT_EQ(plain_after, plain_before + 1) << "read on opening";
+  const auto [early, early_before, early_after] = open_panel(true, 3);
+  EXPECT_EQ(early_before, 0) << "a slice reads a part of it";
+  EXPECT_EQ(early_after, 1) << "the rest is read on opening";
+  const auto [ready, ready_before, ready_after] = open_panel(true, 40);
+  EXPECT_EQ(ready_before, 1) << "read ahead over the frames after the first";
+  EXPECT_EQ(ready_after, ready_before) << "nothing read on opening";
+  EXPECT_EQ(early, plain);
+  EXPECT_EQ(ready, plain);
 }
 
 }  // namespace
