@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 
 #include "engine/host.h"
 #include "engine/render_shapes.h"
@@ -833,6 +834,7 @@ bool Canvas::keep_frame_now() {
 // parts there, in drawing order, so that a region scans only what meets it.
 void Canvas::list_shown() {
   shown_.clear();
+  edges_.clear();
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
     if (it.culled) continue;
@@ -844,25 +846,46 @@ void Canvas::list_shown() {
     meet(it.core[0], s.vis, s.solid[1]);
     meet(it.core[1], s.vis, s.solid[2]);
     shown_.push_back(s);
+    edges_.push_back({s.vis.x, s.vis.y, s.vis.x + s.vis.w, s.vis.y + s.vis.h});
   }
   near_.resize(kMaxSplits + 1);
+  near_count_.resize(kMaxSplits + 1);
+  for (auto& n : near_) n.resize(std::max(n.size(), shown_.size()));
+  across_.resize(std::max(across_.size(), shown_.size()));
+  across_y0_ = across_y1_ = -1;
 }
 
 // A region is repainted in parts: where an opaque thing (or the opaque band of one) covers a
 // large part of it, that part starts there and only the rest is painted from further down.
 // Every part is painted whole, so any split gives the same pixels.
 void Canvas::repaint(const SDL_Rect& region, int depth) {
-  // What meets the region, from what met the region it was split from.
-  std::vector<uint32_t>& near = near_[static_cast<size_t>(depth)];
-  near.clear();
-  SDL_Rect part;
+  // What meets the region, from what met the region it was split from: each entry written and
+  // kept as far as it meets, with no branch to guess wrong.
+  const int x0 = region.x, x1 = region.x + region.w, y0 = region.y, y1 = region.y + region.h;
+  auto meets = [&](uint32_t k) {
+    const Edges& e = edges_[k];
+    return static_cast<size_t>((e.x0 < x1) & (e.x1 > x0) & (e.y0 < y1) & (e.y1 > y0));
+  };
+  uint32_t* out = near_[static_cast<size_t>(depth)].data();
+  size_t count = 0;
   if (depth == 0) {
-    for (size_t k = 0; k < shown_.size(); ++k)
-      if (meet(shown_[k].vis, region, part)) near.push_back(static_cast<uint32_t>(k));
+    // Regions side by side (the gaps of a row of cards) share the scan across.
+    if (y0 != across_y0_ || y1 != across_y1_) {
+      across_y0_ = y0, across_y1_ = y1, across_n_ = 0;
+      for (uint32_t k = 0; k < edges_.size(); ++k)
+        across_[across_n_] = k, across_n_ += static_cast<size_t>((edges_[k].y0 < y1) & (edges_[k].y1 > y0));
+    }
+    for (size_t n = 0; n < across_n_; ++n) {
+      const Edges& e = edges_[across_[n]];
+      out[count] = across_[n], count += static_cast<size_t>((e.x0 < x1) & (e.x1 > x0));
+    }
   } else {
-    for (const uint32_t k : near_[static_cast<size_t>(depth) - 1])
-      if (meet(shown_[k].vis, region, part)) near.push_back(k);
+    const uint32_t* from = near_[static_cast<size_t>(depth) - 1].data();
+    for (size_t n = 0, m = near_count_[static_cast<size_t>(depth) - 1]; n < m; ++n) out[count] = from[n], count += meets(from[n]);
   }
+  near_count_[static_cast<size_t>(depth)] = count;
+  const std::span<const uint32_t> near(out, count);
+  SDL_Rect part;
   // The topmost opaque thing covering the whole region: nothing under it shows.
   size_t start = near.size();
   for (size_t n = near.size(); n-- > 0;) {
@@ -881,7 +904,6 @@ void Canvas::repaint(const SDL_Rect& region, int depth) {
     if (area(best) >= std::max(kMinCover, area(region) / 8)) {
       repaint(best, depth + 1);
       // The rest of the region: the bands above and below the cover, and beside it.
-      const int x0 = region.x, x1 = region.x + region.w, y0 = region.y, y1 = region.y + region.h;
       const SDL_Rect rest[4] = {{x0, y0, region.w, best.y - y0},
                                 {x0, best.y + best.h, region.w, y1 - best.y - best.h},
                                 {x0, best.y, best.x - x0, best.h},
@@ -952,10 +974,11 @@ void Canvas::paint(const Item& it, bool solid) {
       SDL_SetTextureAlphaMod(t, it.color.a);
       const bool native = it.type == Item::Type::Text ? (it.rect.w == it.src.w && it.rect.h == it.src.h) : it.sized;
       const SDL_Rect dst = native ? SDL_Rect{it.rect.x, it.rect.y, it.src.w, it.src.h} : it.rect;
-      // A see-through one is blended into the frame's pixels by our own blend where it can be.
+      // Into the frame's pixels where it can be: an opaque one copied, a see-through one blended
+      // by our own blend.
       const bool tinted = it.type == Item::Type::Picture;
       const Tint tint{tinted ? it.color.r : Uint8{255}, tinted ? it.color.g : Uint8{255}, tinted ? it.color.b : Uint8{255}, it.color.a};
-      if (!it.opaque && !solid && native && !it.flip && copy_in_surface(t, it.src, dst, tint)) break;
+      if (native && !it.flip && copy_in_surface(t, it.src, dst, tint, it.opaque || solid)) break;
       if (it.flip)
         SDL_RenderCopyEx(r_, t, &it.src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(it.flip));
       else

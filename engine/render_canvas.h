@@ -123,7 +123,7 @@ class Canvas {
   void repaint(const SDL_Rect& region, int depth);
   void paint(const Item& item, bool solid = false);
   bool fill_in_surface(const Item& item);  // engine/render_fill.cpp
-  bool copy_in_surface(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, Tint tint);  // the same
+  bool copy_in_surface(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, Tint tint, bool opaque);  // the same
   bool in_clip(SDL_Rect& part) const;
   bool ensure_target();
   uint8_t* surface_pixels() const;  // the frame's pixels when drawn straight into a surface
@@ -183,7 +183,15 @@ class Canvas {
     uint32_t index = 0;   // in items_
   };
   std::vector<Shown> shown_;
+  struct Edges {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Edges> edges_;  // of each shown's rectangle, packed for the scan of each region
   std::vector<std::vector<uint32_t>> near_;  // by depth of split: the shown that meet the region
+  std::vector<size_t> near_count_;             // how many of each
+  std::vector<uint32_t> across_;               // the shown across the rows of the last region
+  size_t across_n_ = 0;
+  int across_y0_ = -1, across_y1_ = -1;
   std::vector<SDL_Rect> moved_strips_;  // what of the moved pixels is repainted
   SDL_Texture* scratch_ = nullptr;  // moving the pixels of a texture kept frame
   int scratch_w_ = 0, scratch_h_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render_canvas.h"
 
@@ -52,11 +53,12 @@ bool Canvas::fill_in_surface(const Item& it) {
   return true;
 }
 
-// A see-through picture or text copied straight into the frame's pixels, where our blend gives
-// the renderer's pixels here and the texture's pixels can be read; false: the renderer draws it.
-bool Canvas::copy_in_surface(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, Tint tint) {
+// A picture or text copied straight into the frame's pixels where the texture's pixels can be
+// read: an opaque one (or the opaque band of one) untinted, row by row as the renderer copies it;
+// a see-through one where our blend gives the renderer's pixels here. False: the renderer draws it.
+bool Canvas::copy_in_surface(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, Tint tint, bool opaque) {
   uint8_t* px = surface_pixels();
-  if (!px || !blend_matches(tint)) return false;
+  if (!px || (opaque ? !tint.plain() : !blend_matches(tint))) return false;
   Uint32 format = 0;
   int tw = 0, th = 0;
   if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -69,7 +71,13 @@ bool Canvas::copy_in_surface(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect
   const auto* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(src.y + part.y - dst.y) * pitch +
                      static_cast<size_t>(src.x + part.x - dst.x) * 4;
   const int fp = frame_surface_->pitch;
-  blend_copy(from, pitch, px + static_cast<size_t>(part.y) * fp + static_cast<size_t>(part.x) * 4, fp, part.w, part.h, tint);
+  uint8_t* to = px + static_cast<size_t>(part.y) * fp + static_cast<size_t>(part.x) * 4;
+  if (opaque) {  // what the renderer does unblended and untinted: the rows copied
+    for (int y = 0; y < part.h; ++y)
+      std::memcpy(to + static_cast<size_t>(y) * fp, from + static_cast<size_t>(y) * pitch, static_cast<size_t>(part.w) * 4);
+  } else {
+    blend_copy(from, pitch, to, fp, part.w, part.h, tint);
+  }
   SDL_UnlockTexture(t);
   return true;
 }
