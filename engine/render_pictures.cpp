@@ -24,6 +24,10 @@ constexpr size_t kBudgetBytes = 32u << 20;  // pulsing pictures leave a size beh
 // many frames is let go: reading it again when its tab opens costs a few milliseconds.
 constexpr long kLargePixels = 1080L * 1920 / 4;
 constexpr uint64_t kLargeIdleFrames = 120;
+// The room beyond the budget for small pictures drawn in the last ten seconds.
+constexpr long kSmallPixels = 320L * 320;
+constexpr uint64_t kRecentFrames = 600;
+constexpr size_t kRecentBytes = 8u << 20;
 
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -305,9 +309,23 @@ void PictureCache::end_frame() {
   for (auto& [key, p] : pictures_)
     if (p.used + 1 < frame_) order.emplace_back(p.used, &key);
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [used, key] : order) {
-    if (pictures_.size() <= kKeepAtLeast || (bytes_ <= kBudgetBytes && pictures_.size() <= 4096)) break;
-    auto it = pictures_.find(*key);
+  // Small pictures drawn lately stay, the latest first, in a room of their own: a portrait
+  // pulsing at a hit is drawn at some twenty sizes, and the next hit draws them all again.
+  std::vector<bool> spared(order.size());
+  size_t spared_bytes = 0;
+  for (size_t i = order.size(); i-- > 0;) {
+    const Picture& p = pictures_.at(*order[i].second);
+    const size_t b = static_cast<size_t>(p.w) * p.h * 4;
+    if (p.tex && static_cast<long>(p.w) * p.h <= kSmallPixels && p.used + kRecentFrames >= frame_ &&
+        spared_bytes + b <= kRecentBytes) {
+      spared[i] = true;
+      spared_bytes += b;
+    }
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (pictures_.size() <= kKeepAtLeast || (bytes_ <= kBudgetBytes + spared_bytes && pictures_.size() <= 4096)) break;
+    if (spared[i]) continue;
+    auto it = pictures_.find(*order[i].second);
     let_go(it->second);
     pictures_.erase(it);
   }
