@@ -112,17 +112,18 @@ uint64_t checksum(const uint8_t* p, size_t n) {
 // Pictures are kept compressed (zstd at its fastest level: a full-canvas picture of the game's
 // flat art packs some thirty times smaller and unpacks in a few milliseconds); without the
 // library they are kept raw, which the header tells.
-std::string pack(const uint8_t* p, size_t n) {
+std::string pack(const uint8_t* p, size_t n, int level = 1) {
 #if LUMIVAR_HAVE_ZSTD
   // Into room left unwritten (not a zeroed string): only the pages the packed bytes reach are
   // ever touched, so packing a full-canvas picture does not hold another canvas's worth.
   const size_t bound = ZSTD_compressBound(n);
   const std::unique_ptr<char[]> room(new char[bound]);
-  const size_t got = ZSTD_compress(room.get(), bound, p, n, 1);
+  const size_t got = ZSTD_compress(room.get(), bound, p, n, level);
   if (!ZSTD_isError(got) && got < n) return std::string(room.get(), got);
 #endif
   (void)p;
   (void)n;
+  (void)level;
   return {};
 }
 
@@ -325,6 +326,31 @@ bool read_pixels(int fd, const Header& hd, uint8_t* px, int pitch) {
   return true;
 }
 }  // namespace
+
+bool PictureStore::repack(const std::string& path, int level) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  Header hd{};
+  const bool got = read_all(fd, &hd, sizeof hd) && ::lseek(fd, 0, SEEK_SET) == 0 && read_header(fd, hd.key, hd);
+  const size_t n = static_cast<size_t>(hd.w) * hd.h * 4;
+  std::string raw;
+  if (got) raw.resize(n);
+  const bool ok = got && read_pixels(fd, hd, reinterpret_cast<uint8_t*>(raw.data()), static_cast<int>(hd.w) * 4);
+  ::close(fd);
+  if (!ok) return false;
+  const std::string packed = pack(reinterpret_cast<const uint8_t*>(raw.data()), n, level);
+  if (packed.empty()) return false;
+  hd.packed = static_cast<uint32_t>(packed.size());
+  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  const int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) return false;
+  const bool wrote = write_all(out, &hd, sizeof hd) && write_all(out, packed.data(), packed.size());
+  if (::close(out) != 0 || !wrote || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
 
 bool PictureStore::find(uint64_t key, const Into& into, const std::function<void(bool)>& done, Opacity& opacity) const {
   if (dir_.empty()) return false;

@@ -106,6 +106,11 @@ class PictureStore {
   // none are kept (or cannot be read so).
   std::unique_ptr<Reading> read_in_steps(SDL_Renderer* r, uint64_t key) const;
 
+  // Packs the kept picture at `path` again, at zstd's `level`: the build packs what it ships with
+  // the site as tightly as it can (unpacking is as fast at any level). False, leaving the file as
+  // it was, when it is no kept picture or cannot be written.
+  static bool repack(const std::string& path, int level);
+
   // A frame of w x h ARGB8888 pixels kept under `identity` (what drew it), read into `pixels`
   // (rows `pitch` bytes apart) with the canvas's `list` of what it showed. False when none is
   // kept, or it is damaged or another's; `pixels` may then hold anything.

@@ -27,6 +27,7 @@
 #include "app/web/font_times.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/render_picture_store.h"
 #include "shell/game_entry.h"
 
 namespace {
@@ -34,6 +35,7 @@ namespace {
 // Ticks run before what was kept is packed: the first screen and then some, as the browser
 // test's picture of it is taken.
 constexpr int kTicks = 25;
+constexpr int kShipLevel = 19;  // zstd's tightest level short of its "ultra" ones
 
 bool read_file(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> kept;
   for (const auto& e : std::filesystem::recursive_directory_iterator(lv::web::kCacheDir, ec))
     if (e.is_regular_file() && packed_for_the_site(e.path())) kept.push_back(e.path());
+  // The game packs as fast as it can while it plays; what the site ships is packed once, tightly.
+  for (const auto& p : kept) lv::PictureStore::repack(p.string(), kShipLevel);
   std::sort(kept.begin(), kept.end());
   std::string out = "LVKEPT01";
   for (const auto& p : kept) {
