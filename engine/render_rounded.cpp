@@ -114,7 +114,10 @@ void RoundedPictures::fill_solid(Shape& s, const SDL_Rect& rect, float radius, S
     std::memcpy(s.rim_bands, rel, sizeof rel);
     s.rim_made = true;
     std::vector<SDL_Rect> open, next;
+    row_.resize(static_cast<size_t>(s.w));
+    const uint8_t* covers = row_.data();
     for (int y = 0; y < s.h; ++y) {
+      s.cover_row(y, row_.data());
       next.clear();
       // The columns a band takes in this row hold no rim: only the rest is looked at.
       int skip0 = s.w, skip1 = s.w;
@@ -126,12 +129,12 @@ void RoundedPictures::fill_solid(Shape& s, const SDL_Rect& rect, float radius, S
           continue;
         }
         const SDL_Point at{x, y};
-        if (!s.covers[static_cast<size_t>(y) * s.w + x] || SDL_PointInRect(&at, &rel[0]) || SDL_PointInRect(&at, &rel[1])) {
+        if (!covers[x] || SDL_PointInRect(&at, &rel[0]) || SDL_PointInRect(&at, &rel[1])) {
           ++x;
           continue;
         }
         int end = x + 1;
-        for (SDL_Point q{end, y}; end < s.w && s.covers[static_cast<size_t>(y) * s.w + end] && !SDL_PointInRect(&q, &rel[0]) &&
+        for (SDL_Point q{end, y}; end < s.w && covers[end] && !SDL_PointInRect(&q, &rel[0]) &&
                                   !SDL_PointInRect(&q, &rel[1]);
              q.x = ++end) {
         }
@@ -174,7 +177,6 @@ RoundedPictures::Shape* RoundedPictures::shape(uint64_t key, float radius) {
   s.h = bottom + kMargin;
   std::vector<SDL_Vertex> one = v_;
   for (SDL_Vertex& p : one) p.color = {1, 0, 0, 255};
-  s.covers.assign(static_cast<size_t>(s.w) * s.h, 1);
   const int k = static_cast<int>(std::ceil(radius)) + kMargin + 2;  // a corner's square
   const int cx = static_cast<int>(one[0].position.x), cy = static_cast<int>(one[0].position.y);
   const SDL_Rect counted[] = {{0, 0, s.w, kBand},         {0, s.h - kBand, s.w, kBand}, {0, 0, kBand, s.h},
@@ -196,6 +198,9 @@ RoundedPictures::Shape* RoundedPictures::shape(uint64_t key, float radius) {
     }
     SDL_SetRenderDrawBlendMode(rc, SDL_BLENDMODE_ADD);
     SDL_FillRect(counts, nullptr, 0);
+    Counted part;
+    part.r = r;
+    part.n.assign(static_cast<size_t>(r.w) * r.h, 0);
     for (size_t i = 0; i < one.size(); ++i) {
       moved[i] = one[i];
       moved[i].position.x -= static_cast<float>(r.x);
@@ -208,9 +213,9 @@ RoundedPictures::Shape* RoundedPictures::shape(uint64_t key, float radius) {
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(counts->pixels) + y * counts->pitch);
       for (int x = 0; x < r.w; ++x) {
         const SDL_Point at{r.x + x, r.y + y};
-        if (std::any_of(done.begin(), done.end(), [&](const SDL_Rect& d) { return SDL_PointInRect(&at, &d); })) continue;
         const auto n = static_cast<uint8_t>(row[x] >> 16);
-        s.covers[static_cast<size_t>(at.y) * s.w + at.x] = n;
+        part.n[static_cast<size_t>(y) * r.w + x] = n;
+        if (std::any_of(done.begin(), done.end(), [&](const SDL_Rect& d) { return SDL_PointInRect(&at, &d); })) continue;
         for (int extra = n; extra > 1; --extra) s.again.push_back(at);  // blended once more for each
       }
     }
@@ -218,9 +223,26 @@ RoundedPictures::Shape* RoundedPictures::shape(uint64_t key, float radius) {
     SDL_FreeSurface(counts);
     if (!ok) return nullptr;
     done.push_back(r);
+    s.counted.push_back(std::move(part));
   }
-  bytes_ += s.covers.size();
+  bytes_ += s.bytes();
   return &shapes_.emplace(key, std::move(s)).first->second;
+}
+
+void RoundedPictures::Shape::cover_row(int y, uint8_t* row) const {
+  std::fill(row, row + w, uint8_t{1});
+  // The first part that holds a pixel counted it: later parts are laid first, earlier ones over them.
+  for (auto part = counted.rbegin(); part != counted.rend(); ++part) {
+    const SDL_Rect& r = part->r;
+    if (y < r.y || y >= r.y + r.h) continue;
+    std::memcpy(row + r.x, part->n.data() + static_cast<size_t>(y - r.y) * r.w, static_cast<size_t>(r.w));
+  }
+}
+
+size_t RoundedPictures::Shape::bytes() const {
+  size_t n = again.size() * sizeof(SDL_Point);  // what is fixed once the shape is counted
+  for (const Counted& c : counted) n += c.n.size();
+  return n;
 }
 
 SDL_Texture* RoundedPictures::paint(const Shape& s, SDL_Color color) const {
@@ -228,9 +250,10 @@ SDL_Texture* RoundedPictures::paint(const Shape& s, SDL_Color color) const {
   if (!pic) return nullptr;
   const uint32_t px = static_cast<uint32_t>(color.a) << 24 | static_cast<uint32_t>(color.r) << 16 |
                       static_cast<uint32_t>(color.g) << 8 | color.b;
+  std::vector<uint8_t> cover(static_cast<size_t>(s.w));
   for (int y = 0; y < s.h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pic->pixels) + y * pic->pitch);
-    const uint8_t* cover = s.covers.data() + static_cast<size_t>(y) * s.w;
+    s.cover_row(y, cover.data());
     for (int x = 0; x < s.w; ++x) row[x] = cover[x] ? px : 0;
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, pic);
@@ -272,7 +295,7 @@ void RoundedPictures::end_frame() {
       ++it;
       continue;
     }
-    bytes_ -= it->second.covers.size();
+    bytes_ -= it->second.bytes();
     it = shapes_.erase(it);
   }
 }

@@ -33,16 +33,25 @@ class RoundedPictures {
   int made() const { return made_; }  // pictures made so far
 
  private:
-  // Which pixels the fan covers, and how often: one shape serves every colour.
+  // Which pixels the fan covers, and how often: one shape serves every colour. Only the parts
+  // where that was counted (the edges, the corners, the centre) are kept; everywhere else a pixel
+  // lies under one triangle, so a panel's shape costs its outline, not its area.
+  struct Counted {
+    SDL_Rect r{};
+    std::vector<uint8_t> n;  // r.w x r.h; where an earlier part overlaps, that part's count holds
+  };
   struct Shape {
     int w = 0, h = 0;
-    std::vector<uint8_t> covers;
+    std::vector<Counted> counted;
     std::vector<SDL_Point> again;  // a pixel blended once more for each extra triangle over it
     uint64_t used = 0;
     // Drawn opaque: the covered pixels outside the bands, in runs (shape pixels).
     bool rim_made = false;
     SDL_Rect rim_bands[2]{};
     std::vector<SDL_Rect> rim, placed;
+    // How many triangles cover each pixel of row y, into `row` (w of them).
+    void cover_row(int y, uint8_t* row) const;
+    size_t bytes() const;
   };
   struct Picture {
     SDL_Texture* tex = nullptr;
@@ -59,6 +68,7 @@ class RoundedPictures {
   std::unordered_map<uint64_t, Picture> pictures_;
   std::vector<SDL_Vertex> v_;
   std::vector<int> idx_;
+  std::vector<uint8_t> row_;  // a shape's row of counts
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   int made_ = 0;
