@@ -13,10 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -279,13 +281,24 @@ double quantile(std::vector<double> v, double q) {
   return v[k];
 }
 
-// Plays the stretch once in a fresh game on the rich save; what the frames cost.
 // Peak resident memory of the process so far, in MiB.
 double peak_mib() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_maxrss) / 1024;
 }
+
+// Resident memory now, in MiB.
+double resident_mib() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Plays the stretch once in a fresh game on the rich save; what the frames cost.
 
 Played play_once(const fs::path& data, const fs::path& cache, int rounds = 1, double* peak_at_start = nullptr) {
   Game g(data, cache);
@@ -297,7 +310,23 @@ Played play_once(const fs::path& data, const fs::path& cache, int rounds = 1, do
   std::set<std::string> opened;
   auto mark = std::chrono::steady_clock::now();
   bool first = true;
+  const bool trace = std::getenv("LUMIVAR_BENCH_MEMORY") && *std::getenv("LUMIVAR_BENCH_MEMORY") == '1';
+  double peak_seen = 0;
+  size_t frame_no = 0;
+  auto held = [&] {
+    const lv::Host::Held h = host.canvas_held();
+    char b[160];
+    std::snprintf(b, sizeof b, "pictures %5.1f texts %5.1f rounded %5.1f fonts %zu; decoded %d rasterised %d", h.pictures / 1048576.0,
+                  h.texts / 1048576.0, h.rounded / 1048576.0, h.fonts, host.pictures_decoded(), host.pictures_rasterised());
+    return std::string(b);
+  };
   host.on_frame([&](bool) {
+    ++frame_no;
+    if (trace && peak_mib() > peak_seen + 0.5) {
+      std::fprintf(stderr, "  peak %6.1f (+%4.1f) frame %zu %s [%s] resident %6.1f %s\n", peak_mib(), peak_mib() - peak_seen, frame_no,
+                   part ? part->name.c_str() : "-", opening.c_str(), resident_mib(), held().c_str());
+      peak_seen = peak_mib();
+    }
     const auto now = std::chrono::steady_clock::now();
     const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
     mark = now;
@@ -326,6 +355,8 @@ Played play_once(const fs::path& data, const fs::path& cache, int rounds = 1, do
     }
   };
   auto begin = [&](const std::string& name) {
+    if (trace) std::fprintf(stderr, "memory: %-36s resident %6.1f MiB, peak %6.1f MiB\n", name.c_str(), resident_mib(), peak_mib());
+    if (trace) std::fprintf(stderr, "  held %s\n", held().c_str());
     out.parts.push_back({name, {}});
     part = &out.parts.back();
   };
@@ -402,6 +433,7 @@ Played play_once(const fs::path& data, const fs::path& cache, int rounds = 1, do
   if (const int n = node_of(z, 0); n >= 0) run({click("list_button_ditu", n), ""});
   run({ticks(200), ""});
   }
+  if (trace) std::fprintf(stderr, "memory: %-36s resident %6.1f MiB, peak %6.1f MiB\n", "end", resident_mib(), peak_mib());
   host.on_frame(nullptr);
   return out;
 }
@@ -471,7 +503,8 @@ void IdleMinuteOnTheMap(benchmark::State& state) {
 BENCHMARK(IdleMinuteOnTheMap)->Name("idle_minute")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // An hour of play (the stretch over and over, 180,000 ticks or more), with the peak memory after
-// the first frame and after the hour. Long: run with LUMIVAR_BENCH_HOUR=1.
+// the first frame and after the hour. Long: run with LUMIVAR_BENCH_HOUR=1 (LUMIVAR_BENCH_ROUNDS
+// plays fewer rounds of the stretch, for a quick look).
 void HourOfPlay(benchmark::State& state) {
   ScratchDir scratch;
   const fs::path data = scratch.path / "data", cache = scratch.path / "cache";
@@ -479,7 +512,8 @@ void HourOfPlay(benchmark::State& state) {
   write_rich_save(data, cache);
   for (auto _ : state) {
     double start = 0;
-    const Played p = play_once(data, cache, 58, &start);
+    const char* rounds = std::getenv("LUMIVAR_BENCH_ROUNDS");
+    const Played p = play_once(data, cache, rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 58, &start);
     state.counters["peak_start_MiB"] = start;
     state.counters["peak_hour_MiB"] = peak_mib();
     state.counters["x_start"] = peak_mib() / start;

@@ -566,6 +566,12 @@ bool Host::snapshot(std::vector<uint32_t>& pixels, std::string& err) {
   return true;
 }
 
+Host::Held Host::canvas_held() const {
+  if (!impl_->shot_canvas) return {};
+  const Canvas::Held h = impl_->shot_canvas->held();
+  return {h.pictures, h.texts, h.rounded, h.fonts};
+}
+
 int Host::text_renders() const { return impl_->shot_canvas ? impl_->shot_canvas->text_renders() : 0; }
 
 int Host::pictures_loaded() const { return impl_->shot_canvas ? impl_->shot_canvas->pictures_loaded() : 0; }

@@ -105,6 +105,11 @@ class Host {
   bool snapshot(std::vector<uint32_t>& pixels, std::string& err);
   // How many times the off-screen canvas has drawn a text into a texture (texts are cached).
   int text_renders() const;
+  // What the off-screen canvas holds: bytes of pictures, texts and rounded boxes, and fonts open.
+  struct Held {
+    size_t pictures = 0, texts = 0, rounded = 0, fonts = 0;
+  };
+  Held canvas_held() const;
   // How many pictures the off-screen canvas has loaded (once per size drawn at), and how many
   // SVGs were rasterised and how many found already rasterised in the cache folder.
   int pictures_loaded() const;

@@ -337,7 +337,7 @@ void Canvas::collect(Control& c, float x, float y, Vec3 ws, float alpha, uint64_
       it.shape = Hash().add(static_cast<uint64_t>(it.type)).add(SDL_Rect{0, 0, it.rect.w, it.rect.h}).add(tint).add(static_cast<uint64_t>(it.radius * 64)).h;
       if (it.rect.w > 0) items_.push_back(it);
     } else if (c.kind == Kind::Text || c.kind == Kind::Input) {
-      add_text(c, box, ws, alpha);
+      add_text(c, box, ws, alpha, id);
     }
   }
   for (size_t i = first; i < items_.size(); ++i) {
@@ -406,7 +406,7 @@ void Canvas::add_picture(const Control& c, const std::string& name, const SDL_Re
   items_.push_back(it);
 }
 
-void Canvas::add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha) {
+void Canvas::add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha, uint64_t id) {
   TextStyle st;
   st.text = c.text;
   st.color = c.color;
@@ -434,7 +434,7 @@ void Canvas::add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha) {
     ahead_texts_.push_back({std::move(st), std::move(key)});
     return;
   }
-  TextCache::Entry& e = texts_.get(st, &key);
+  TextCache::Entry& e = texts_.get(st, &key, id);
   if (!e.tex && !e.pending) return;
 
   const int w = std::fabs(ws.x) == 1 ? e.w : static_cast<int>(std::lround(e.w * std::fabs(ws.x)));

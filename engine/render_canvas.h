@@ -76,6 +76,11 @@ class Canvas {
   bool keep_frame_now();
 
   int text_renders() const { return texts_.renders(); }
+  // What the canvas holds in pixels: pictures, texts, rounded boxes (bytes), and the fonts open.
+  struct Held {
+    size_t pictures = 0, texts = 0, rounded = 0, fonts = 0;
+  };
+  Held held() const { return {pictures_.bytes(), texts_.bytes(), rounded_.bytes(), fonts_.opened()}; }
   int pictures_loaded() const { return pictures_.loaded(); }
 
   // One thing drawn: a control's picture, fill or text.
@@ -106,7 +111,7 @@ class Canvas {
   void collect(Control& c, float x, float y, Vec3 ws, float alpha, uint64_t id);
   void add_picture(const Control& c, const std::string& name, const SDL_Rect& rect, SDL_Color tint, float fill,
                    uint8_t flip);
-  void add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha);
+  void add_text(Control& c, const SDL_Rect& box, Vec3 ws, float alpha, uint64_t id);
   void cull();
   void prepare_slice();
   void walk_ahead(Control& screen);  // what `screen` would draw, for preparing

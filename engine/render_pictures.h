@@ -105,6 +105,7 @@ class PictureCache {
   // Lets go of the least recently drawn pictures beyond the budget.
   void end_frame();
   int loaded() const { return loaded_; }
+  size_t bytes() const { return bytes_; }  // pixels held, 4 bytes each
 
  private:
   struct Key {

@@ -15,6 +15,14 @@ constexpr uint64_t kIdleFrames = 300;
 constexpr size_t kBudgetBytes = 16u << 20;  // texts that change every tick (logs, feeds) stay within this
 constexpr long kLargeText = 1080 * 1920 / 8;  // a log or a page of text: kept only when its screen opens
 constexpr uint64_t kLargeIdleFrames = 8;
+// A text of this many pixels or more that its control no longer shows (the log's older version,
+// a count that moved on) is let go as soon as it has not been drawn for kLargeIdleFrames; smaller
+// ones (a card's name, which a list shows again as it scrolls back) wait for the idle rule.
+constexpr long kReplacedText = 12 * 1024;
+// Any text of this many pixels or more not drawn for this long is let go, however few are held.
+constexpr long kSizeableText = 4 * 1024;
+constexpr uint64_t kSizeableIdleFrames = 1200;
+constexpr size_t kMaxOwners = 8192;
 }  // namespace
 
 TextCache::~TextCache() {
@@ -30,11 +38,25 @@ void TextCache::clear() {
   bytes_ = 0;
   lines_.clear();
   large_.clear();
+  shows_.clear();
+  replaced_.clear();
 }
 
-TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made) {
+TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made, uint64_t owner) {
   const std::string own = made ? std::string() : style.key();
   const std::string& key = made ? *made : own;
+  if (owner) {
+    if (shows_.size() > kMaxOwners) shows_.clear();  // controls come and go: their places are forgotten now and then
+    std::string& last = shows_[owner];
+    if (last != key) {
+      if (auto was = entries_.find(last); was != entries_.end() && !was->second.replaced &&
+                                          static_cast<long>(was->second.w) * was->second.h >= kReplacedText) {
+        was->second.replaced = true;
+        replaced_.push_back(last);
+      }
+      last = key;
+    }
+  }
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
@@ -46,6 +68,7 @@ TextCache::Entry& TextCache::get(const TextStyle& style, const std::string* made
     it = entries_.emplace(key, std::move(e)).first;
   }
   it->second.used = frame_;
+  it->second.replaced = false;
   return it->second;
 }
 
@@ -124,19 +147,19 @@ void TextCache::end_frame(bool keep, bool keep_large) {
   ++frame_;
   let_go_large();
   const bool over_budget = bytes_ > kBudgetBytes;
-  if (!over_budget && (entries_.size() <= kKeepAtLeast || frame_ % 60 != 0)) return;
+  if (!over_budget && frame_ % 60 != 0) return;
   // Least recently drawn first; nothing drawn in the frame just ended is let go.
   std::vector<std::pair<uint64_t, std::string>> order;
   for (auto& [key, e] : entries_)
     if (e.used + 1 < frame_) order.emplace_back(e.used, key);
   std::sort(order.begin(), order.end());
   for (auto& [used, key] : order) {
-    const bool idle = frame_ - used > kIdleFrames && entries_.size() > kKeepAtLeast;
-    if (!idle && bytes_ <= kBudgetBytes) break;
-    Entry& e = entries_.at(key);
-    if (e.tex) SDL_DestroyTexture(e.tex);
-    bytes_ -= static_cast<size_t>(e.w) * e.h * 4;
-    entries_.erase(key);
+    auto it = entries_.find(key);
+    const bool sizeable = static_cast<long>(it->second.w) * it->second.h >= kSizeableText;
+    const bool idle = (frame_ - used > kIdleFrames && entries_.size() > kKeepAtLeast) ||
+                      (sizeable && frame_ - used > kSizeableIdleFrames);
+    if (!idle && bytes_ <= kBudgetBytes) continue;
+    erase(it);
   }
 }
 
@@ -144,15 +167,23 @@ void TextCache::end_frame(bool keep, bool keep_large) {
 // few frames is let go at once instead of filling the budget that the small ones share.
 void TextCache::let_go_large() {
   if (frame_ % kLargeIdleFrames != 0) return;
-  std::erase_if(large_, [&](const std::string& key) {
+  auto idle = [&](const std::string& key, bool replaced) {
     auto it = entries_.find(key);
-    if (it == entries_.end()) return true;
+    if (it == entries_.end() || (replaced && !it->second.replaced)) return true;  // gone, or shown again
     if (it->second.used + kLargeIdleFrames >= frame_) return false;
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-    bytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-    entries_.erase(it);
+    erase(it);
     return true;
-  });
+  };
+  std::erase_if(large_, [&](const std::string& key) { return idle(key, false); });
+  std::erase_if(replaced_, [&](const std::string& key) { return idle(key, true); });
+}
+
+void TextCache::erase(std::unordered_map<std::string, Entry>::iterator it) {
+  if (it->second.tex) {  // one not read yet holds no pixels
+    SDL_DestroyTexture(it->second.tex);
+    bytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+  }
+  entries_.erase(it);
 }
 
 }  // namespace lv

@@ -26,6 +26,7 @@ class TextCache {
     // Kept in the store: its size is known, its pixels are read when it is first painted.
     std::unique_ptr<TextStyle> pending;
     uint64_t kept = 0;
+    bool replaced = false;  // the control that showed it shows another text now
   };
 
   // Texts drawn once are kept in `store` (if given) for the next start.
@@ -36,8 +37,9 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // `key`, when given, is style.key() already made. A text kept in the store comes back with
-  // its size only; ready() reads it.
-  Entry& get(const TextStyle& style, const std::string* key = nullptr);
+  // its size only; ready() reads it. `owner` (not 0) names what shows it, so that a text it no
+  // longer shows (a log's older version) can go soon.
+  Entry& get(const TextStyle& style, const std::string* key = nullptr, uint64_t owner = 0);
   // The entry's texture, read (or, failing that, drawn) now if it was not yet; false: nothing to draw.
   bool ready(Entry& e);
   // Reads the text ahead of its drawing when it is kept in the store and not large; true when
@@ -51,6 +53,7 @@ class TextCache {
   int renders() const { return renders_; }  // how many times a text was drawn into a texture
   int decoded() const { return decoded_; }  // how many were found drawn in the store instead
   size_t size() const { return entries_.size(); }
+  size_t bytes() const { return bytes_ + lines_.bytes(); }  // pixels held by textures and kept lines
   // Lets go of every text drawn (the faces changed).
   void clear();
 
@@ -59,6 +62,7 @@ class TextCache {
   void adopt(Entry& e, SDL_Texture* t);
   bool kept(Entry& e, const std::string& key);  // found in the store: its size known, its pixels pending
   void let_go_large();
+  void erase(std::unordered_map<std::string, Entry>::iterator it);
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;
@@ -70,6 +74,8 @@ class TextCache {
   };
   std::vector<Fresh> fresh_;  // drawn this frame, kept or let go at its end
   std::vector<std::string> large_;  // the keys of the large texts held, let go soon after their last drawing
+  std::unordered_map<uint64_t, std::string> shows_;  // by owner, the key of the text it showed last
+  std::vector<std::string> replaced_;                // the keys of large-ish texts no longer shown by their owner
   TextLines lines_;           // the lines of texts drawn, for the next texts that share them
   size_t bytes_ = 0;  // pixels held by the textures, 4 bytes each
   uint64_t frame_ = 0;

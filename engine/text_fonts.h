@@ -48,6 +48,7 @@ class FontSet {
   TTF_Font* font(Face face, int px, bool bold = false, int outline = 0);
   int advance(Face face, int px, bool bold, uint32_t cp);
   bool has_glyph(Face face, uint32_t cp) const;
+  size_t opened() const { return main_.size() + fallback_.size(); }  // the faces' openings
 
   const std::string& main_path() const { return main_path_; }
   // Differs whenever the faces in use do (their files, sizes and times): kept text pictures are
