@@ -146,21 +146,30 @@ void TextCache::end_frame(bool keep, bool keep_large) {
   fresh_.clear();
   ++frame_;
   let_go_large();
-  const bool over_budget = bytes_ > kBudgetBytes;
-  if (!over_budget && frame_ % 60 != 0) return;
-  // Least recently drawn first; nothing drawn in the frame just ended is let go.
-  std::vector<std::pair<uint64_t, std::string>> order;
+  // Now and then, what has not been drawn for a while: any text while more than a few are held,
+  // and a sizeable one in any case.
+  if (frame_ % 60 == 0)
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      const uint64_t idle = frame_ - it->second.used;
+      const bool sizeable = static_cast<long>(it->second.w) * it->second.h >= kSizeableText;
+      const bool goes = (idle > kIdleFrames && entries_.size() > kKeepAtLeast) || (sizeable && idle > kSizeableIdleFrames);
+      it = goes ? erase(it) : std::next(it);
+    }
+  if (bytes_ <= kBudgetBytes) return;
+  // Past the budget: least recently drawn first; nothing drawn in the frame just ended is let go.
+  std::vector<std::pair<uint64_t, const std::string*>> order;
   for (auto& [key, e] : entries_)
-    if (e.used + 1 < frame_) order.emplace_back(e.used, key);
-  std::sort(order.begin(), order.end());
+    if (e.used + 1 < frame_) order.emplace_back(e.used, &key);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> going;
+  size_t left = bytes_;
   for (auto& [used, key] : order) {
-    auto it = entries_.find(key);
-    const bool sizeable = static_cast<long>(it->second.w) * it->second.h >= kSizeableText;
-    const bool idle = (frame_ - used > kIdleFrames && entries_.size() > kKeepAtLeast) ||
-                      (sizeable && frame_ - used > kSizeableIdleFrames);
-    if (!idle && bytes_ <= kBudgetBytes) continue;
-    erase(it);
+    if (left <= kBudgetBytes) break;
+    const Entry& e = entries_.at(*key);
+    if (e.tex) left -= static_cast<size_t>(e.w) * e.h * 4;
+    going.push_back(*key);
   }
+  for (const std::string& key : going) erase(entries_.find(key));
 }
 
 // A large text (a log, a page) changes as a whole or goes with its screen: one not drawn for a
@@ -178,12 +187,12 @@ void TextCache::let_go_large() {
   std::erase_if(replaced_, [&](const std::string& key) { return idle(key, true); });
 }
 
-void TextCache::erase(std::unordered_map<std::string, Entry>::iterator it) {
+TextCache::Entries::iterator TextCache::erase(Entries::iterator it) {
   if (it->second.tex) {  // one not read yet holds no pixels
     SDL_DestroyTexture(it->second.tex);
     bytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
   }
-  entries_.erase(it);
+  return entries_.erase(it);
 }
 
 }  // namespace lv

@@ -62,7 +62,8 @@ class TextCache {
   void adopt(Entry& e, SDL_Texture* t);
   bool kept(Entry& e, const std::string& key);  // found in the store: its size known, its pixels pending
   void let_go_large();
-  void erase(std::unordered_map<std::string, Entry>::iterator it);
+  using Entries = std::unordered_map<std::string, Entry>;
+  Entries::iterator erase(Entries::iterator it);
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;
