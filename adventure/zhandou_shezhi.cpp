@@ -73,6 +73,7 @@ void zhuye::jinruzhandou() {
   zhandou_zt.zhandou_ditu = data.ditu_in;
   zhandou_zt.zhandou_jiedian = ditu_xq_int;
   panel_image_dis(jm.bat_image ? jm.bat_image : image(slot::img::battle_screen), 1);
+  host.prepare({button(slot::but::result_panel)});  // what the battle ends in
 }
 
 void zhuye::ditu_bat_chushihua() {

@@ -30,8 +30,8 @@ constexpr int kMaxSplits = 4;               // a region is split at most this de
 // Preparing ahead: a slice runs in a frame that repainted at most a sixteenth of the output,
 // takes about this long, and reads a large picture this much at a time; after a round of the
 // screens that found nothing to do, it rests (pictures let go meanwhile are made ready again).
-constexpr auto kSliceTime = std::chrono::microseconds(120);
-constexpr size_t kSliceBytes = 256u << 10;
+constexpr auto kSliceTime = std::chrono::microseconds(250);
+constexpr size_t kSliceBytes = 512u << 10;
 constexpr uint64_t kRestFrames = 250;
 
 struct Hash {
@@ -227,6 +227,7 @@ bool Canvas::draw(Control& root, const Control* focused) {
 
 void Canvas::prepare(std::vector<Control*> screens) {
   screens_ = std::move(screens);
+  pictures_.let_go_held();
   next_screen_ = quiet_screens_ = ahead_at_ = 0;
   ahead_pictures_.clear();
   ahead_texts_.clear();

@@ -222,13 +222,16 @@ bool PictureCache::known(Picture& p) {
 }
 
 bool PictureCache::prepare(Picture& p, size_t bytes) {
-  if (p.loaded) return true;
+  if (p.loaded) {
+    p.held = p.tex != nullptr;  // asked for again: held again
+    return true;
+  }
   if (!p.reading) {
     int w = 0, h = 0;
     Opacity opacity;
     if (p.want_w <= 0 || !source_.peek(p.name, p.want_w, p.want_h, w, h, opacity)) return true;
     const size_t size = static_cast<size_t>(w) * h * 4;
-    if (bytes_ + size > kBudgetBytes) return true;
+    if (bytes_ + size > kBudgetBytes && !make_room(size)) return true;
     p.reading = source_.read_in_steps(renderer_, p.name, p.want_w, p.want_h);
     if (!p.reading) return true;
     p.held = true;
@@ -260,6 +263,31 @@ void PictureCache::finish_reading(Picture& p) {
     ++loaded_;
   }
   p.reading.reset();
+}
+
+void PictureCache::let_go_held() {
+  for (auto& [key, p] : pictures_) p.held = false;
+}
+
+// Room for `size` more bytes within the budget, made by letting go of the least recently drawn
+// pictures that are not held and were not drawn in the last two frames; false when there is not.
+bool PictureCache::make_room(size_t size) {
+  std::vector<std::pair<uint64_t, const Key*>> order;
+  size_t free_able = 0;
+  for (auto& [key, p] : pictures_)
+    if (!p.held && !p.reading && p.tex && p.used + 1 < frame_) {
+      order.emplace_back(p.used, &key);
+      free_able += static_cast<size_t>(p.w) * p.h * 4;
+    }
+  if (bytes_ + size > kBudgetBytes + free_able) return false;
+  std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [used, key] : order) {
+    if (bytes_ + size <= kBudgetBytes) break;
+    auto it = pictures_.find(*key);
+    let_go(it->second);
+    pictures_.erase(it);
+  }
+  return bytes_ + size <= kBudgetBytes;
 }
 
 void PictureCache::let_go(Picture& p) {

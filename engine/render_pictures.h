@@ -102,6 +102,9 @@ class PictureCache {
   // one at once), while the budget has room for it; true once there is nothing more to do for it
   // (ready, not kept rasterised, or no room), false while more of it is to be read.
   bool prepare(Picture& p, size_t bytes);
+  // What was made ready ahead is held no longer: the screens asked for changed (those still
+  // asked for are held again as they are prepared).
+  void let_go_held();
   // Lets go of the least recently drawn pictures beyond the budget.
   void end_frame();
   int loaded() const { return loaded_; }
@@ -120,6 +123,7 @@ class PictureCache {
   PictureSource& source_;
   void finish_reading(Picture& p);
   void let_go(Picture& p);
+  bool make_room(size_t size);
   std::unordered_map<Key, Picture, KeyHash> pictures_;
   std::set<std::string> fixed_size_;  // names whose picture does not depend on size (PNGs)
   size_t bytes_ = 0;

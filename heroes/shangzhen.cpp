@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "battle/zhandou.h"
 #include "core/json_save_load_module.h"
 #include "engine/format.h"
 #include "heroes/juese_kapian.h"
@@ -32,6 +33,9 @@ void zhuye::shangzhen_dis() {
     panel_image_dis(f->image_child(4), 0);
   }
   panel_dis(button(slot::but::lineup_panel), 1);
+  // The fight opens the battle screen, which ends in its result.
+  const zhandou_shitu& jm = zhandou_kongjian();
+  host.prepare({jm.bat_image ? jm.bat_image : image(slot::img::battle_screen), button(slot::but::result_panel)});
 }
 
 void zhuye::shangzhen_tian(lv::Control& card, size_t i) {

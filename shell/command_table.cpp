@@ -5,6 +5,7 @@
 #include "catalogue/globe.h"
 #include "core/json_save_load_module.h"
 #include "engine/log.h"
+#include "shell/game_entry.h"
 #include "shell/slot_names.h"
 #include "shell/zhuye.h"
 
@@ -91,6 +92,13 @@ void show(zhuye& z) {
 template <Button B>
 void hide(zhuye& z) {
   z.panel_dis(z.button(B), 0);
+}
+
+// Closing the lineup or the result leaves the map, and what it opens is made ready again.
+template <Button B>
+void back_to_map(zhuye& z) {
+  hide<B>(z);
+  z.host.prepare(game::from_the_map(z));
 }
 
 template <int K>
@@ -206,14 +214,14 @@ const Command kCommands[] = {
     {.where = Where::RosterFilter, .child = 4, .run = [](zhuye& z) { z.juese_dis_all(4); }, .open = kHeroTab},
     {.where = Where::RosterFilter, .child = 5, .run = [](zhuye& z) { z.juese_dis_all(5); }, .open = kHeroTab},
     {.b = but::summon_ten, .run = [](zhuye& z) { z.zhaohuan(); }, .open = kSummonTab},
-    {.b = but::result_panel, .run = hide<but::result_panel>, .open = kResult},
+    {.b = but::result_panel, .run = back_to_map<but::result_panel>, .open = kResult},
     {.b = but::direction(0), .run = [](zhuye& z) { z.qiehuan_ditu(0); }, .open = kMapTab},
     {.b = but::direction(1), .run = [](zhuye& z) { z.qiehuan_ditu(1); }, .open = kMapTab},
     {.b = but::direction(2), .run = [](zhuye& z) { z.qiehuan_ditu(2); }, .open = {.by = but::direction(3)}},
     {.b = but::direction(3), .run = [](zhuye& z) { z.qiehuan_ditu(3); }, .open = kMapTab},
     {.b = but::item_panel, .run = hide<but::item_panel>, .open = kItemPanel},
     {.b = but::fight, .run = [](zhuye& z) { z.jinruzhandou(); }, .open = kLineup},
-    {.b = but::lineup_close, .run = hide<but::lineup_panel>, .open = kLineup},
+    {.b = but::lineup_close, .run = back_to_map<but::lineup_panel>, .open = kLineup},
     {.b = but::level_up, .run = [](zhuye& z) { z.shengji(); }, .open = kHeroDetail},
     {.b = but::level_up_10, .run = [](zhuye& z) { z.shengji_piliang(10); }, .open = kHeroDetail},
     {.b = but::level_up_max, .run = [](zhuye& z) { z.shengji_piliang(zhuye::kDaoShangxian); }, .open = kHeroDetail},

@@ -43,18 +43,22 @@ std::shared_ptr<zhuye> start(lv::Host& host, Services services) {
     if (l != lv::Lifecycle::Foreground) z->baocun_quanbu();
   });
   z->Start();
-  // The tabs and pages the player opens from the map: what they show is made ready while the
-  // map is idle, so no first opening waits for its pictures.
+  host.prepare(from_the_map(*z));
+  return z;
+}
+
+// The lineup a battle node opens, then the tabs and pages: what they show is made ready while
+// the map is idle, so no first opening waits for its pictures.
+std::vector<lv::Control*> from_the_map(zhuye& z) {
   using namespace slot;
-  std::vector<lv::Control*> ahead;
+  std::vector<lv::Control*> ahead{z.button(but::lineup_panel)};
   for (slot::Button b : {but::heroes_tab_panel, but::bag_tab_panel, but::summon_tab_panel, but::town_tab_panel,
                          but::shop_panel, but::hero_detail_panel})
-    ahead.push_back(z->button(b));
-  ahead.insert(ahead.end(), z->list_image_chengzhen_sz.begin(), z->list_image_chengzhen_sz.end());
-  for (slot::Image i : {img::detail_page_star_up, img::detail_page_awakening}) ahead.push_back(z->image(i));
+    ahead.push_back(z.button(b));
+  ahead.insert(ahead.end(), z.list_image_chengzhen_sz.begin(), z.list_image_chengzhen_sz.end());
+  for (slot::Image i : {img::detail_page_star_up, img::detail_page_awakening}) ahead.push_back(z.image(i));
   std::erase(ahead, nullptr);
-  host.prepare(std::move(ahead));
-  return z;
+  return ahead;
 }
 
 }  // namespace game

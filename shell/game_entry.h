@@ -3,6 +3,7 @@
 // controller, created and started once the scene is loaded.
 
 #include <memory>
+#include <vector>
 
 #include "engine/host.h"
 #include "services/age_verification.h"
@@ -27,5 +28,7 @@ void register_behaviours(lv::BehaviourRegistry& registry);
 Services stand_in_services(lv::Host& host, bool threads = true);
 // Creates the controller, registers its per-tick work with the host, runs start-up.
 std::shared_ptr<zhuye> start(lv::Host& host, Services services = {});
+// The screens the player may open from the map, first the likeliest (Host::prepare).
+std::vector<lv::Control*> from_the_map(zhuye& z);
 
 }  // namespace game
