@@ -23,27 +23,37 @@ constexpr int kMinShrinkPx = 6;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-// Straight-alpha "over" of one ARGB8888 surface onto another at (x, y).
+}  // namespace
+
+uint32_t over_pixel(uint32_t dp, uint32_t sp) {
+  const float sa = (sp >> 24) / 255.0f;
+  if (sa <= 0) return dp;
+  const float da = (dp >> 24) / 255.0f;
+  const float oa = sa + da * (1 - sa);
+  auto mix = [&](int shift) {
+    const float sc = ((sp >> shift) & 0xFF) / 255.0f, dc = ((dp >> shift) & 0xFF) / 255.0f;
+    return static_cast<Uint32>(byte((sc * sa + dc * da * (1 - sa)) / oa)) << shift;
+  };
+  return (static_cast<Uint32>(byte(oa)) << 24) | mix(16) | mix(8) | mix(0);
+}
+
+namespace {
+
+// Straight-alpha "over" of one ARGB8888 surface onto another at (x, y). Over nothing, or opaque,
+// a pixel comes out as it was (over_pixel's arithmetic gives it back exactly): most of a text's
+// pixels, whose pieces seldom meet, are copied.
 void composite(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
   for (int sy = 0; sy < src->h; ++sy) {
     const int dy = y + sy;
     if (dy < 0 || dy >= dst->h) continue;
     auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
     auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
-    for (int sx = 0; sx < src->w; ++sx) {
-      const int dx = x + sx;
-      if (dx < 0 || dx >= dst->w) continue;
+    const int from = std::max(0, -x), to = std::min(src->w, dst->w - x);
+    for (int sx = from; sx < to; ++sx) {
       const Uint32 sp = s[sx];
-      const float sa = (sp >> 24) / 255.0f;
-      if (sa <= 0) continue;
-      const Uint32 dp = d[dx];
-      const float da = (dp >> 24) / 255.0f;
-      const float oa = sa + da * (1 - sa);
-      auto mix = [&](int shift) {
-        const float sc = ((sp >> shift) & 0xFF) / 255.0f, dc = ((dp >> shift) & 0xFF) / 255.0f;
-        return static_cast<Uint32>(byte((sc * sa + dc * da * (1 - sa)) / oa)) << shift;
-      };
-      d[dx] = (static_cast<Uint32>(byte(oa)) << 24) | mix(16) | mix(8) | mix(0);
+      if ((sp >> 24) == 0) continue;
+      Uint32& dp = d[x + sx];
+      dp = (dp >> 24) == 0 || (sp >> 24) == 255 ? sp : over_pixel(dp, sp);
     }
   }
 }
@@ -58,6 +68,7 @@ void apply_gradient(SDL_Surface* s, Color top, Color bottom, int from) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       const Uint32 p = row[x];
+      if (p == 0) continue;  // nothing there stays nothing
       Uint32 out = 0;
       for (int k = 0; k < 4; ++k) {
         const int shift = 24 - 8 * k;
@@ -79,6 +90,7 @@ SDL_Surface* render_piece(TTF_Font* font, const std::string& utf8, Color c) {
   if (!font || utf8.empty()) return nullptr;
   SDL_Surface* raw = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
   if (!raw) return nullptr;
+  if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;
   SDL_Surface* out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   return out;

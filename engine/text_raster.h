@@ -2,6 +2,7 @@
 // Draws a text into a picture: laid-out lines in their run colours, aligned, with an optional
 // outline below the letters and an optional vertical two-colour gradient multiplied over them.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ class TextLines {
 // draw. The caller frees it. With `lines`, a text of several lines reuses the lines it holds
 // (the picture is the same, pixel for pixel, as one drawn without).
 SDL_Surface* rasterize_text(FontSet& fonts, const TextStyle& style, TextLines* lines = nullptr);
+
+// A straight-alpha ARGB pixel `sp` over `dp`, as texts are put together.
+uint32_t over_pixel(uint32_t dp, uint32_t sp);
 
 // Pixel size of the outline drawn around letters of `px` pixels.
 int outline_px(int px);

@@ -159,3 +159,24 @@ TEST(TextLines, ALargeTextNoLongerDrawnIsLetGoAndSmallOnesStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text's pieces are copied where they fall on nothing or are opaque: the blend gives such a
+// pixel back unchanged, for every opacity and value.
+TEST(TextLines, APixelOverNothingOrOpaqueComesOutAsItWas) {
+  const uint32_t unders[] = {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x00FF0080u};
+  for (uint32_t a = 1; a < 256; ++a)
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint32_t px = a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFF);
+      for (uint32_t under : unders) {
+        ASSERT_EQ(lv::over_pixel(under, px), px) << std::hex << px << " over " << under;
+      }
+      if (a != 255) continue;
+      for (uint32_t ua = 0; ua < 256; ++ua) {
+        ASSERT_EQ(lv::over_pixel(ua << 24 | 0x3C6E9Au, px), px) << std::hex << px << " over alpha " << ua;
+      }
+    }
+}
+
+}  // namespace
