@@ -85,7 +85,11 @@ ensure_deb_src() {
 
 # Everything that decides what the prefix holds; a change rebuilds it.
 recipe_id() {
-  { declare -f build_libs; emcc --version | head -1; } | sha256sum | cut -c1-16
+  # The version's first line taken from the whole output: a reader that stops early can break
+  # emcc's pipe, and under pipefail that failed the whole build now and then.
+  local version
+  version=$(emcc --version)
+  { declare -f build_libs; printf '%s\n' "${version%%$'\n'*}"; } | sha256sum | cut -c1-16
 }
 
 build_libs() {
