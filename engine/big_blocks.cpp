@@ -29,7 +29,8 @@ std::atomic<size_t> held{0};  // big blocks out: while none are, a free asks no 
 auto& blocks = *new std::unordered_map<void*, Big>;
 
 void* take(size_t n) {
-  PixelBlock b(n, false);
+  // A last huge page is asked for only when at least half of it is used (at most 1 MB unused).
+  PixelBlock b(n, n % (2u << 20) >= kBig);
   void* p = b.data();
   if (!p) return std::malloc(n);
   std::lock_guard<std::mutex> lock(mu);

@@ -1,6 +1,6 @@
 #pragma once
 // SDL's large blocks (the pixels of a texture or surface) taken straight from the system, their
-// whole 2 MB pages in huge pages where it offers them. SDL zeroes a new texture's pixels: a
+// whole 2 MB pages (and a last one at least half used) in huge pages where it offers them. SDL zeroes a new texture's pixels: a
 // panel-sized one in small pages is some fifteen hundred page faults (4-5 ms), in huge pages a
 // handful, so a large picture can be made ready in a frame's slice.
 

@@ -32,7 +32,7 @@ constexpr int kMaxSplits = 4;               // a region is split at most this de
 // screens that found nothing to do, it rests (pictures let go meanwhile are made ready again).
 constexpr auto kSliceTime = std::chrono::microseconds(250);
 constexpr size_t kSliceBytes = 512u << 10;
-constexpr uint64_t kRestFrames = 250;
+constexpr uint64_t kRestFrames = 1500;
 
 struct Hash {
   uint64_t h = 1469598103934665603ull;
@@ -231,13 +231,16 @@ void Canvas::prepare(std::vector<Control*> screens) {
   next_screen_ = quiet_screens_ = ahead_at_ = 0;
   ahead_pictures_.clear();
   ahead_texts_.clear();
+  ahead_boxes_.clear();
   rest_until_ = 0;
 }
 
-// One slice of preparing: the next screen walked, or the next of what it draws made ready.
+// One slice of preparing: the next screen walked, or the next of what it draws made ready (its
+// pictures, texts and rounded boxes).
 void Canvas::prepare_slice() {
   if (screens_.empty() || drawn_ < rest_until_) return;
-  if (ahead_at_ >= ahead_pictures_.size() + ahead_texts_.size()) {
+  const size_t listed = ahead_pictures_.size() + ahead_texts_.size() + ahead_boxes_.size();
+  if (ahead_at_ >= listed) {
     quiet_screens_ = ahead_work_ ? 0 : quiet_screens_ + 1;
     ahead_work_ = false;
     if (quiet_screens_ > screens_.size()) {
@@ -250,8 +253,12 @@ void Canvas::prepare_slice() {
     return;  // the walk is this frame's slice
   }
   const auto until = std::chrono::steady_clock::now() + kSliceTime;
-  while (ahead_at_ < ahead_pictures_.size() + ahead_texts_.size() && std::chrono::steady_clock::now() < until) {
-    if (ahead_at_ < ahead_pictures_.size()) {
+  while (ahead_at_ < listed && std::chrono::steady_clock::now() < until) {
+    const size_t texts_at = ahead_pictures_.size(), boxes_at = texts_at + ahead_texts_.size();
+    if (ahead_at_ >= boxes_at) {
+      const AheadBox& a = ahead_boxes_[ahead_at_ - boxes_at];
+      if (rounded_.prepare(a.rect, a.radius, a.color)) ahead_work_ = true;
+    } else if (ahead_at_ < texts_at) {
       const AheadPicture& a = ahead_pictures_[ahead_at_];
       PictureCache::Picture& p = pictures_.at(a.name, a.w, a.h);
       if (!p.loaded) {
@@ -259,7 +266,7 @@ void Canvas::prepare_slice() {
         if (!pictures_.prepare(p, kSliceBytes)) return;  // more of it in the next slice
       }
     } else {
-      const AheadText& a = ahead_texts_[ahead_at_ - ahead_pictures_.size()];
+      const AheadText& a = ahead_texts_[ahead_at_ - texts_at];
       if (texts_.prepare(a.style, a.key)) ahead_work_ = true;
     }
     ++ahead_at_;
@@ -271,6 +278,7 @@ void Canvas::prepare_slice() {
 void Canvas::walk_ahead(Control& screen) {
   ahead_pictures_.clear();
   ahead_texts_.clear();
+  ahead_boxes_.clear();
   ahead_at_ = 0;
   std::vector<Control*> chain;
   for (Control* c = &screen; c; c = c->parent()) {
@@ -294,6 +302,8 @@ void Canvas::walk_ahead(Control& screen) {
   collect(screen, x, y, ws, 1, 0);
   ahead_ = false;
   screen.group.alpha = alpha;
+  for (const Item& it : items_)
+    if (it.type == Item::Type::Rounded) ahead_boxes_.push_back({it.rect, it.radius, it.color});
   items.swap(items_);
 }
 

@@ -178,6 +178,12 @@ class Canvas {
   };
   std::vector<AheadPicture> ahead_pictures_;
   std::vector<AheadText> ahead_texts_;
+  struct AheadBox {
+    SDL_Rect rect;
+    float radius;
+    SDL_Color color;
+  };
+  std::vector<AheadBox> ahead_boxes_;
   size_t ahead_at_ = 0;
   bool ahead_work_ = false;
   std::vector<Move> moves_;  // this frame's, done before any repaint

@@ -229,7 +229,12 @@ bool PictureCache::prepare(Picture& p, size_t bytes) {
   if (!p.reading) {
     int w = 0, h = 0;
     Opacity opacity;
-    if (p.want_w <= 0 || !source_.peek(p.name, p.want_w, p.want_h, w, h, opacity)) return true;
+    const Key key{p.name, p.want_w, p.want_h};
+    if (p.want_w <= 0 || not_kept_.count(key)) return true;
+    if (!source_.peek(p.name, p.want_w, p.want_h, w, h, opacity)) {
+      not_kept_.insert(key);  // rasterised when it is drawn; not looked for again
+      return true;
+    }
     const size_t size = static_cast<size_t>(w) * h * 4;
     if (bytes_ + size > kBudgetBytes && !make_room(size)) return true;
     p.reading = source_.read_in_steps(renderer_, p.name, p.want_w, p.want_h);

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render_picture_store.h"
 
@@ -126,6 +127,7 @@ class PictureCache {
   bool make_room(size_t size);
   std::unordered_map<Key, Picture, KeyHash> pictures_;
   std::set<std::string> fixed_size_;  // names whose picture does not depend on size (PNGs)
+  std::unordered_set<Key, KeyHash> not_kept_;  // prepared ahead and found not kept rasterised
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   int loaded_ = 0;

@@ -42,32 +42,28 @@ RoundedPictures::~RoundedPictures() {
     if (p.tex) SDL_DestroyTexture(p.tex);
 }
 
-void RoundedPictures::draw(const SDL_Rect& rect, float radius, SDL_Color color) {
-  if (rect.w <= 0 || rect.h <= 0 || color.a == 0) return;
+// The fan of `rect` with its corners at whole pixels, cut towards zero, moved onto the shape's own
+// pixels (counted from the box's corner less the margin), and the shape's key; false when the box
+// is drawn as geometry instead (a pill, or corners under half a pixel). `radius` comes back cut
+// to the box.
+bool RoundedPictures::fan(const SDL_Rect& rect, float& radius, SDL_Color color, uint64_t& shape_key) {
   const SDL_FRect box{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
                       static_cast<float>(rect.h)};
   radius = std::min({radius, box.w / 2, box.h / 2});
-  const Color c{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
-  if (radius < 0.5f || radius * 2 >= std::min(box.w, box.h) - 2) {
-    fill_rounded_rect(r_, box, radius, c);
-    return;
-  }
-  // The renderer takes the corners at whole pixels, cut towards zero: the shape is those
-  // pixels, counted from the box's corner less the margin.
+  if (radius < 0.5f || radius * 2 >= std::min(box.w, box.h) - 2) return false;
   rounded_fan(box, radius, color, v_, idx_);
   const int ox = rect.x - kMargin, oy = rect.y - kMargin;
-  uint64_t shape_key = mix(mix(1469598103934665603ull, static_cast<uint32_t>(rect.w)), static_cast<uint32_t>(rect.h));
+  shape_key = mix(mix(1469598103934665603ull, static_cast<uint32_t>(rect.w)), static_cast<uint32_t>(rect.h));
   for (SDL_Vertex& p : v_) {
     const int x = static_cast<int>(p.position.x) - ox, y = static_cast<int>(p.position.y) - oy;
     p.position = {static_cast<float>(x), static_cast<float>(y)};
     shape_key = mix(shape_key, static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32);
   }
-  if (color.a == 255 && static_cast<long>(rect.w) * rect.h >= kSolidPixels) {
-    if (Shape* s = shape(shape_key, radius)) {
-      fill_solid(*s, rect, radius, color, ox, oy);
-      return;
-    }
-  }
+  return true;
+}
+
+// The picture of a shape in `color`, made if it was not; null when it cannot be.
+RoundedPictures::Picture* RoundedPictures::picture(uint64_t shape_key, float radius, SDL_Color color) {
   const uint64_t key = mix(shape_key, static_cast<uint64_t>(color.r) | color.g << 8 | color.b << 16 |
                                           static_cast<uint64_t>(color.a) << 24);
   Picture& p = pictures_[key];
@@ -76,8 +72,7 @@ void RoundedPictures::draw(const SDL_Rect& rect, float radius, SDL_Color color) 
     p.tex = s ? paint(*s, color) : nullptr;
     if (!p.tex) {
       pictures_.erase(key);
-      fill_rounded_rect(r_, box, radius, c);
-      return;
+      return nullptr;
     }
     p.shape = s;
     p.shape_key = shape_key;
@@ -85,6 +80,45 @@ void RoundedPictures::draw(const SDL_Rect& rect, float radius, SDL_Color color) 
     ++made_;
   }
   p.used = frame_;
+  return &p;
+}
+
+bool RoundedPictures::prepare(const SDL_Rect& rect, float radius, SDL_Color color) {
+  uint64_t shape_key = 0;
+  if (rect.w <= 0 || rect.h <= 0 || color.a == 0 || bytes_ > kBudgetBytes / 4 * 3 || !fan(rect, radius, color, shape_key))
+    return false;
+  const size_t made = shapes_.size() + static_cast<size_t>(made_);
+  if (color.a == 255 && static_cast<long>(rect.w) * rect.h >= kSolidPixels)
+    shape(shape_key, radius);  // filled when drawn: only its shape is made
+  else
+    picture(shape_key, radius, color);
+  return shapes_.size() + static_cast<size_t>(made_) != made;
+}
+
+void RoundedPictures::draw(const SDL_Rect& rect, float radius, SDL_Color color) {
+  if (rect.w <= 0 || rect.h <= 0 || color.a == 0) return;
+  const SDL_FRect box{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+                      static_cast<float>(rect.h)};
+  uint64_t shape_key = 0;
+  const bool fanned = fan(rect, radius, color, shape_key);
+  const Color c{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+  if (!fanned) {
+    fill_rounded_rect(r_, box, radius, c);
+    return;
+  }
+  const int ox = rect.x - kMargin, oy = rect.y - kMargin;
+  if (color.a == 255 && static_cast<long>(rect.w) * rect.h >= kSolidPixels) {
+    if (Shape* s = shape(shape_key, radius)) {
+      fill_solid(*s, rect, radius, color, ox, oy);
+      return;
+    }
+  }
+  Picture* made = picture(shape_key, radius, color);
+  if (!made) {
+    fill_rounded_rect(r_, box, radius, c);
+    return;
+  }
+  Picture& p = *made;
   const Shape& s = *p.shape;
   const SDL_Rect dst{ox, oy, s.w, s.h};
   SDL_RenderCopy(r_, p.tex, nullptr, &dst);

@@ -27,6 +27,9 @@ class RoundedPictures {
 
   // `rect` with corners of `radius` pixels in `color`, as fill_rounded_rect would draw it.
   void draw(const SDL_Rect& rect, float radius, SDL_Color color);
+  // Makes the shape (and, unless it is filled when drawn, the picture) of the box ahead of its
+  // drawing, while the budget has room; true when that took any work.
+  bool prepare(const SDL_Rect& rect, float radius, SDL_Color color);
   // Lets go of the least recently drawn pictures and shapes beyond the budget.
   void end_frame();
   size_t bytes() const { return bytes_; }
@@ -59,6 +62,8 @@ class RoundedPictures {
     uint64_t shape_key = 0;
     uint64_t used = 0;
   };
+  bool fan(const SDL_Rect& rect, float& radius, SDL_Color color, uint64_t& shape_key);
+  Picture* picture(uint64_t shape_key, float radius, SDL_Color color);
   Shape* shape(uint64_t key, float radius);
   SDL_Texture* paint(const Shape& s, SDL_Color color) const;
   void fill_solid(Shape& s, const SDL_Rect& rect, float radius, SDL_Color color, int ox, int oy);

@@ -81,8 +81,12 @@ bool TextCache::kept(Entry& e, const std::string& key) {
 bool TextCache::prepare(const TextStyle& style, const std::string& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) {
+    if (not_kept_.count(key)) return false;
     Entry e;
-    if (!kept(e, key) || static_cast<long>(e.w) * e.h > kLargeText) return false;
+    if (!kept(e, key) || static_cast<long>(e.w) * e.h > kLargeText) {
+      not_kept_.insert(key);  // drawn when it is shown; not looked for again
+      return false;
+    }
     e.pending = std::make_unique<TextStyle>(style);
     e.used = frame_;
     it = entries_.emplace(key, std::move(e)).first;

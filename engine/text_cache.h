@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render_picture_store.h"
@@ -74,6 +75,7 @@ class TextCache {
     SDL_Surface* pixels;
   };
   std::vector<Fresh> fresh_;  // drawn this frame, kept or let go at its end
+  std::unordered_set<std::string> not_kept_;  // prepared ahead and found not kept (or large)
   std::vector<std::string> large_;  // the keys of the large texts held, let go soon after their last drawing
   std::unordered_map<uint64_t, std::string> shows_;  // by owner, the key of the text it showed last
   std::vector<std::string> replaced_;                // the keys of large-ish texts no longer shown by their owner

@@ -1,6 +1,6 @@
-// Rounded boxes copied from pictures made once per shape and colour look, pixel for pixel, as the
-// fan of triangles drawn each time did, on any ground, at any place, clipped or not; and the bands
-// the canvas takes for opaque are the colour throughout.
+// Rounded boxes copied from pictures made once per shape and colour (or made ahead of drawing)
+// look, pixel for pixel, as the fan of triangles drawn each time did, on any ground, at any place,
+// clipped or not; and the bands the canvas takes for opaque are the colour throughout.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,11 @@ TEST(RoundedPictures, CopiesLookAsTheDrawnFanDidPixelForPixel) {
     const SDL_Color c{static_cast<Uint8>(pick(0, 255)), static_cast<Uint8>(pick(0, 255)), static_cast<Uint8>(pick(0, 255)),
                       static_cast<Uint8>(k % 3 == 0 ? 255 : pick(1, 254))};
     const SDL_Rect clip{box.x + pick(-20, w / 2), box.y + pick(-20, h / 2), pick(20, w + 40), pick(20, h + 40)};
+    // Some made ahead of their first drawing (as a screen not shown yet has them), which then
+    // makes nothing more.
+    const bool ahead = k % 4 == 1;
+    if (ahead) pictures.prepare(box, radius, c);
+    const int made_ahead = pictures.made();
     for (int round = 0; round < 2; ++round) {  // made, then copied from what was made
       for (auto* g : {&drawn, &copied}) SDL_RenderSetClipRect(g->r, k % 2 ? &clip : nullptr);
       lv::fill_rounded_rect(drawn.r, {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(w),
@@ -62,6 +67,9 @@ TEST(RoundedPictures, CopiesLookAsTheDrawnFanDidPixelForPixel) {
       SDL_RenderFlush(copied.r);
       ASSERT_EQ(drawn.differs(copied), 0) << "box " << box.x << "," << box.y << " " << w << "x" << h << " radius " << radius
                                           << " alpha " << int(c.a) << " round " << round;
+      if (ahead) {
+        ASSERT_EQ(pictures.made(), made_ahead) << "made ahead: drawing it makes nothing";
+      }
     }
     // What the canvas takes for opaque in an opaque box (nothing under it is drawn) is the colour.
     if (c.a == 255 && k % 2 == 0) {
