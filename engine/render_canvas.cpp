@@ -261,6 +261,7 @@ void Canvas::prepare_slice() {
     } else if (ahead_at_ < texts_at) {
       const AheadPicture& a = ahead_pictures_[ahead_at_];
       PictureCache::Picture& p = pictures_.at(a.name, a.w, a.h);
+      if (p.loaded && p.tex) p.held = true;  // asked for again since the list changed
       if (!p.loaded) {
         ahead_work_ = true;
         if (!pictures_.prepare(p, kSliceBytes)) return;  // more of it in the next slice

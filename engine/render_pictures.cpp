@@ -222,10 +222,7 @@ bool PictureCache::known(Picture& p) {
 }
 
 bool PictureCache::prepare(Picture& p, size_t bytes) {
-  if (p.loaded) {
-    p.held = p.tex != nullptr;  // asked for again: held again
-    return true;
-  }
+  if (p.loaded) return true;
   if (!p.reading) {
     int w = 0, h = 0;
     Opacity opacity;
