@@ -212,27 +212,28 @@ PictureCache::Picture& PictureCache::at(const std::string& name, int w, int h) {
 
 bool PictureCache::known(Picture& p) {
   if (p.loaded) return p.tex != nullptr;
-  if (p.known) return true;
-  if (p.want_w > 0 && source_.peek(p.name, p.want_w, p.want_h, p.w, p.h, p.opacity)) {
-    p.known = true;
-    p.content = source_.content(p.name, p.want_w, p.want_h);
-    return true;
-  }
-  return ready(p);
+  return p.known || peek(p) || ready(p);
+}
+
+// The size, opacity and content from the kept header alone, where one is kept.
+bool PictureCache::peek(Picture& p) {
+  if (p.want_w <= 0 || !source_.peek(p.name, p.want_w, p.want_h, p.w, p.h, p.opacity)) return false;
+  p.known = true;
+  p.content = source_.content(p.name, p.want_w, p.want_h);
+  return true;
 }
 
 bool PictureCache::prepare(Picture& p, size_t bytes) {
   if (p.loaded) return true;
   if (!p.reading) {
-    int w = 0, h = 0;
-    Opacity opacity;
     const Key key{p.name, p.want_w, p.want_h};
     if (p.want_w <= 0 || not_kept_.count(key)) return true;
-    if (!source_.peek(p.name, p.want_w, p.want_h, w, h, opacity)) {
+    // The kept header read here, not when the screen opens: its frame then checks no file.
+    if (!p.known && !peek(p)) {
       not_kept_.insert(key);  // rasterised when it is drawn; not looked for again
       return true;
     }
-    const size_t size = static_cast<size_t>(w) * h * 4;
+    const size_t size = static_cast<size_t>(p.w) * p.h * 4;
     if (bytes_ + size > kBudgetBytes && !make_room(size)) return true;
     p.reading = source_.read_in_steps(renderer_, p.name, p.want_w, p.want_h);
     if (!p.reading) return true;

@@ -122,6 +122,7 @@ class PictureCache {
   };
   SDL_Renderer* renderer_;
   PictureSource& source_;
+  bool peek(Picture& p);
   void finish_reading(Picture& p);
   void let_go(Picture& p);
   bool make_room(size_t size);

@@ -343,4 +343,33 @@ TEST(PictureStore, AScreenPreparedAheadOpensWithItsPictureReady) {
   EXPECT_EQ(ready, plain);
 }
 
+// A screen asked for again in a new list (the lineup's result asked for again by the battle) stays
+// held, so it is not let go as idle before it opens.
+TEST(PictureStore, AScreenAskedForAgainStaysReadThroughIdleFrames) {
+  lvtest::TempDir dir;
+  dir.file("assets/pictures/sign.svg", kSvg);
+  {
+    auto host = lvtest::make_host(dir);
+    auto* panel = lvtest::put(host->scene().root(), lv::Kind::Image, "panel", 0, 0, 1000, 1500);
+    panel->picture = "sign";
+    std::vector<uint32_t> px;
+    std::string err;
+    EXPECT_TRUE(host->snapshot(px, err)) << err;  // rasterised and kept
+  }
+  auto host = lvtest::make_host(dir);
+  auto* panel = lvtest::put(host->scene().root(), lv::Kind::Image, "panel", 0, 0, 1000, 1500);
+  panel->picture = "sign";
+  panel->group.alpha = 0;
+  host->prepare({panel});
+  std::vector<uint32_t> px;
+  std::string err;
+  for (int i = 0; i < 40; ++i) EXPECT_TRUE(host->snapshot(px, err)) << err;
+  ASSERT_EQ(host->pictures_loaded(), 1) << "read ahead";
+  host->prepare({panel});
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(host->snapshot(px, err)) << err;  // longer than a large picture may idle
+  panel->group.alpha = 1;
+  EXPECT_TRUE(host->snapshot(px, err)) << err;
+  EXPECT_EQ(host->pictures_loaded(), 1) << "nothing read again on opening";
+}
+
 }  // namespace
