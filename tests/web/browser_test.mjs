@@ -63,6 +63,11 @@ async function openContext() {
     viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
     acceptDownloads: true,
   });
+  await openPage();
+}
+
+// A new tab in the same browser profile (its IndexedDB, its service worker).
+async function openPage() {
   page = await context.newPage();
   page.on('pageerror', (e) => console.log(`browser test: page error: ${e.stack || e.message}`));
   page.on('console', (m) => {
@@ -250,6 +255,16 @@ try {
   const kept = JSON.parse(await saveFile('save.json'));
   if (!kept || kept.ditu_sz[0].shuaxin_cs !== 1) fail('after a reload save.json does not hold map 0 cleared');
   step(`reloaded (first frame after ${again.toFixed(0)} ms): the save is there, map 0 cleared`);
+
+  // ---- The tab closed and the game opened in a new one: the save is still there.
+  await page.close();
+  await openPage();
+  await load('fresh');
+  await page.waitForTimeout(300);
+  if ((await look('button 12')).shown) fail('after the tab was closed the starter panel is back: the save was lost');
+  const reopened = JSON.parse(await saveFile('save.json'));
+  if (!reopened || reopened.ditu_sz[0].shuaxin_cs !== 1) fail('after the tab was closed save.json does not hold map 0 cleared');
+  step('tab closed and opened again: the save is there');
 
   // ---- Idle on the map: the main thread's share.
   if (measuring) {
