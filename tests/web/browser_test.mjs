@@ -3,31 +3,18 @@
 // SITE_DIR is build-web/site, DESKTOP_SHOT the desktop headless build's picture of the first
 // screen. Each step prints one line; the first failure stops the run with status 1. With
 // FIGURES_JSON, the figures docs/web.md gives are measured too and written there.
-import { chromium } from 'playwright-core';
-import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
+import { launchBrowser, phone, serve } from './phone.mjs';
 
 const [site, desktopShot, figuresFile] = process.argv.slice(2);
 if (!site || !desktopShot) {
   console.error('usage: browser_test.mjs SITE_DIR DESKTOP_SHOT [FIGURES_JSON]');
   process.exit(2);
 }
-const here = path.dirname(fileURLToPath(import.meta.url));
 const measuring = Boolean(figuresFile);
 const figures = {};
-
-function chromiumPath() {
-  if (process.env.LUMIVAR_CHROMIUM) return process.env.LUMIVAR_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error('no chromium on PATH (set LUMIVAR_CHROMIUM)');
-}
 
 function fail(what) {
   console.error(`browser test: FAILED: ${what}`);
@@ -36,32 +23,13 @@ function fail(what) {
 }
 const step = (what) => console.log(`browser test: ${what}`);
 
-// The site's server, on any free port.
-async function serve(dir) {
-  const child = spawn(process.execPath, [path.join(here, '../../scripts/web_serve.mjs'), dir, '0'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const url = await new Promise((resolve, reject) => {
-    child.stdout.once('data', (d) => {
-      const m = /serving (\S+)/.exec(String(d));
-      m ? resolve(m[1]) : reject(new Error(`server said ${d}`));
-    });
-    child.once('exit', (code) => reject(new Error(`server exited ${code}`)));
-  });
-  return { child, url };
-}
-
-const browser = await chromium.launch({
-  executablePath: chromiumPath(),
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launchBrowser();
 const server = await serve(site);
 let context, page, cdp;
 
 async function openContext() {
   context = await browser.newContext({
-    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-    acceptDownloads: true,
+    ...phone, acceptDownloads: true,
   });
   await openPage();
 }

@@ -4,10 +4,7 @@
 //   node tests/web/start_times.mjs SITE_DIR [N]
 // Compare two builds by running this for each in turn, since a shared machine's load changes
 // every figure.
-import { chromium } from 'playwright-core';
-import { spawn, execFileSync } from 'node:child_process';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { launchBrowser, phone, serve } from './phone.mjs';
 
 const [site, count] = process.argv.slice(2);
 if (!site) {
@@ -15,27 +12,14 @@ if (!site) {
   process.exit(2);
 }
 const n = Math.max(1, Number(count) || 3);
-const here = path.dirname(fileURLToPath(import.meta.url));
-const chromiumPath = process.env.LUMIVAR_CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
-
-const server = spawn(process.execPath, [path.join(here, '../../scripts/web_serve.mjs'), site, '0'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-const url = await new Promise((resolve, reject) => {
-  server.stdout.once('data', (d) => {
-    const m = /serving (\S+)/.exec(String(d));
-    m ? resolve(m[1]) : reject(new Error(`server said ${d}`));
-  });
-});
+const server = await serve(site);
+const url = server.url;
 
 const fresh = [], reload = [];
 try {
   for (let i = 0; i < n; ++i) {
-    const browser = await chromium.launch({
-      executablePath: chromiumPath, args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-    });
-    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const browser = await launchBrowser();
+    const context = await browser.newContext(phone);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     const throttle = (rate) => cdp.send('Emulation.setCPUThrottlingRate', { rate });
@@ -57,7 +41,7 @@ try {
     await browser.close();
   }
 } finally {
-  server.kill();
+  server.child.kill();
 }
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 console.log(`fresh load: ${fresh.join(' ')} ms, median ${median(fresh)}`);
